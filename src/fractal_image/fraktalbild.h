@@ -1,0 +1,68 @@
+#pragma once
+// The fractal image: the window's start-up and axes, the image build with its parameters,
+// the palette editor, the random pattern, the main-window commands and the help line.
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "fractal_image/form1.h"
+
+namespace fraktal {
+class SpaltenRechner;
+}
+
+class FraktalBild {
+  public:
+    explicit FraktalBild(Form1& form);
+    ~FraktalBild();
+    FraktalBild(const FraktalBild&) = delete;
+    FraktalBild& operator=(const FraktalBild&) = delete;
+
+    // Window variables of the build and the random pattern (the loop counters and grid are
+    // shared by both; a run started inside a build's yield overwrites them).
+    struct Variablen {
+        double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+        double Aufloesung = 0;
+        double SchrittX = 0, SchrittY = 0;
+        double PunktX = 0, PunktY = 0;
+        double StartX = 0, StartY = 0;
+        double Iterationen = 0;
+        double ZRe = 0, ZIm = 0, ZNeuRe = 0, ZNeuIm = 0;
+        int IterN = 0;
+        int BildNr = 0, BildNrMax = 0;
+        double Abbruch = 0;
+        int Kontrollgrenze = 0;
+    } var;
+
+    // The window's Load event.
+    void Form_Load();
+    // Clears the main picture, gives both pictures the start scale and draws the axes.
+    void Achsenkreuz();
+    // The image build ("Bild aufbauen", and the last step of a zoom click).
+    void Bildaufbau();
+
+    // Handlers.
+    void Command2_Click();           // "abbrechen"
+    void hscAufloesung_Change();     // also its Scroll
+    void hscDivergenz_Change();      // also its Scroll
+    void hscIterationen_Change();    // also its Scroll
+    void hscWeissab_Change();        // also its Scroll
+    void hscZykelsucher_Change();    // also its Scroll
+    void Label4_Click();             // "Zykelsucher"
+    void Picture1_Click(int index);  // palette slot
+    void Picture2_Click(int index);  // colour swatch
+    void Command1_Click();           // "Zufallsmuster"
+    void cmdEnde_Click();            // "Programm beenden"
+    void Command7_Click();           // "X"
+    void Command8_Click();           // "i"
+
+    // How many builds are running (nested inside each other's yields).
+    int LaufendeBuilds() const { return laufend_; }
+
+  private:
+    void HilfetexteVerbinden();
+    void Hilfe(const QString& text);
+
+    Form1& f_;
+    int laufend_ = 0;
+};

@@ -1,0 +1,363 @@
+#include "fractal_image/spaltenrechner.h"
+
+#include <algorithm>
+#include <bit>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace fraktal {
+
+bool Spalte::operator==(const Spalte& andere) const {
+    static_assert(sizeof(Spalte) == 8 * sizeof(double), "Spalte holds exactly eight doubles");
+    return std::memcmp(this, &andere, sizeof(Spalte)) == 0;
+}
+
+namespace {
+
+using Kern = void (*)(const Spalte&, const double*, std::size_t, Ergebnis*);
+
+#if defined(__x86_64__)
+
+// Lane kernels. Each lane works on one cell; when a lane's cell is done (escaped, or its last step ran)
+// the lane stores the result and takes the next cell of the piece, so lanes never wait for each other.
+// Every lane runs exactly the plain rule's operations in its order, and the square root is correctly
+// rounded in vector and scalar form, so the results are those of Fluchtzeit bit for bit. The distance
+// of two iterates is only needed after a cell's last step and is computed there, by the same function
+// as in the plain rule.
+//
+// The kernel is written once with vector types of the compiler and instantiated per instruction set; a
+// set's vector holds two registers, so two independent dependency chains hide the latency of the steps.
+
+using V2 = double __attribute__((vector_size(16)));
+using V4 = double __attribute__((vector_size(32)));
+using V8 = double __attribute__((vector_size(64)));
+
+struct Sse2Satz {
+    using V = V4;
+    using M = decltype(V{} < V{});
+    static void Wurzel(V& x) {
+        V2 teile[2];
+        std::memcpy(teile, &x, sizeof x);
+        teile[0] = reinterpret_cast<V2>(_mm_sqrt_pd(reinterpret_cast<__m128d>(teile[0])));
+        teile[1] = reinterpret_cast<V2>(_mm_sqrt_pd(reinterpret_cast<__m128d>(teile[1])));
+        std::memcpy(&x, teile, sizeof x);
+    }
+    static bool Irgendeins(const M& m) {
+        using M2 = decltype(V2{} < V2{});
+        M2 teile[2];
+        std::memcpy(teile, &m, sizeof m);
+        return _mm_movemask_pd(reinterpret_cast<__m128d>(teile[0] | teile[1])) != 0;
+    }
+};
+
+struct Avx2Satz {
+    using V = V8;
+    using M = decltype(V{} < V{});
+    __attribute__((target("avx2"))) static void Wurzel(V& x) {
+        V4 teile[2];
+        std::memcpy(teile, &x, sizeof x);
+        teile[0] = reinterpret_cast<V4>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(teile[0])));
+        teile[1] = reinterpret_cast<V4>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(teile[1])));
+        std::memcpy(&x, teile, sizeof x);
+    }
+    __attribute__((target("avx2"))) static bool Irgendeins(const M& m) {
+        using M4 = decltype(V4{} < V4{});
+        M4 teile[2];
+        std::memcpy(teile, &m, sizeof m);
+        return _mm256_movemask_pd(reinterpret_cast<__m256d>(teile[0] | teile[1])) != 0;
+    }
+};
+
+// Compiled only as part of the flattened per-set entry points below, which give it its instruction set.
+template <class Satz>
+inline void KernZellen(const Spalte& s, const double* y, std::size_t anzahl, Ergebnis* aus) {
+    using V = typename Satz::V;
+    using M = typename Satz::M;
+    constexpr int kBahnen = sizeof(V) / sizeof(double);
+
+    const int letzter = LetzterSchritt(s.iterationen);
+    if (letzter < 0) {
+        std::fill(aus, aus + anzahl, Ergebnis{false, 0, 0.0});
+        return;
+    }
+
+    V cRe{}, radius{}, ende{}, zwei{}, eins{}, zRe{}, zIm{}, cIm{}, n{};
+    M aktiv{};
+    std::size_t index[kBahnen] = {};
+    std::size_t naechste = 0;
+    for (int b = 0; b < kBahnen; ++b) {
+        cRe[b] = s.punktX;
+        radius[b] = s.radius;
+        ende[b] = letzter;
+        zwei[b] = 2;
+        eins[b] = 1;
+        zRe[b] = s.startX;
+        zIm[b] = s.startY;
+        if (naechste < anzahl) {
+            index[b] = naechste;
+            cIm[b] = y[naechste++];
+            aktiv[b] = -1;
+        }
+    }
+    if (anzahl == 0) return;
+
+    for (;;) {
+        V zNeuRe = (zRe * zRe - zIm * zIm) + cRe;
+        V zNeuIm = zIm * (zRe * zwei) + cIm;
+        V r = zNeuRe * zNeuRe + zNeuIm * zNeuIm;
+        Satz::Wurzel(r);
+        const M entkommen = radius < r;
+        const M fertig = (entkommen | (n == ende)) & aktiv;
+        if (Satz::Irgendeins(fertig)) [[unlikely]] {
+            bool nochAktiv = false;
+            for (int b = 0; b < kBahnen; ++b) {
+                if (fertig[b]) {
+                    aus[index[b]] = entkommen[b]
+                                        ? Ergebnis{true, static_cast<int>(n[b]), 0.0}
+                                        : Ergebnis{false, letzter + 1,
+                                                   SchrittAbstand(zNeuRe[b], zNeuIm[b], zRe[b], zIm[b])};
+                    if (naechste < anzahl) {
+                        index[b] = naechste;
+                        cIm[b] = y[naechste++];
+                        zNeuRe[b] = s.startX;  // becomes the lane's z below
+                        zNeuIm[b] = s.startY;
+                        n[b] = -1;  // becomes 0 below
+                    } else {
+                        aktiv[b] = 0;
+                    }
+                }
+                nochAktiv = nochAktiv || aktiv[b] != 0;
+            }
+            if (!nochAktiv) return;
+        }
+        zRe = zNeuRe;
+        zIm = zNeuIm;
+        n += eins;
+    }
+}
+
+__attribute__((flatten)) void KernSse2(const Spalte& s, const double* y, std::size_t anzahl, Ergebnis* aus) {
+    KernZellen<Sse2Satz>(s, y, anzahl, aus);
+}
+
+__attribute__((target("avx2"), flatten)) void KernAvx2(const Spalte& s, const double* y, std::size_t anzahl,
+                                                       Ergebnis* aus) {
+    KernZellen<Avx2Satz>(s, y, anzahl, aus);
+}
+
+bool HatAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+#else  // no lane kernels for this processor: the plain rule cell by cell
+
+void KernSkalar(const Spalte& s, const double* y, std::size_t anzahl, Ergebnis* aus) {
+    for (std::size_t i = 0; i < anzahl; ++i)
+        aus[i] = Fluchtzeit(s.punktX, y[i], s.startX, s.startY, s.iterationen, s.radius);
+}
+
+#endif
+
+Kern KernFuer(Befehlssatz satz) {
+#if defined(__x86_64__)
+    return satz == Befehlssatz::Avx2 && HatAvx2() ? KernAvx2 : KernSse2;
+#else
+    (void)satz;
+    return KernSkalar;
+#endif
+}
+
+// Cells per piece of work: a column of the finest grid falls into about five pieces.
+constexpr std::size_t kStueck = 128;
+
+// One column's job. Its buffers are only written by whoever claimed a piece; the counters are guarded
+// by the engine's mutex.
+struct Auftrag {
+    Spalte spalte;
+    std::vector<double> y;
+    std::vector<Ergebnis> ergebnis;
+    std::size_t stuecke = 0;
+    std::size_t vergeben = 0;
+    std::size_t erledigt = 0;
+};
+
+std::shared_ptr<Auftrag> NeuerAuftrag(const Spalte& s) {
+    auto auftrag = std::make_shared<Auftrag>();
+    auftrag->spalte = s;
+    auftrag->y = ZellenDerSpalte(s.minY, s.maxY, s.schrittY).y;
+    auftrag->ergebnis.resize(auftrag->y.size());
+    auftrag->stuecke = (auftrag->y.size() + kStueck - 1) / kStueck;
+    return auftrag;
+}
+
+void RechneStueck(Kern kern, Auftrag& auftrag, std::size_t stueck) {
+    const std::size_t von = stueck * kStueck;
+    const std::size_t bis = std::min(von + kStueck, auftrag.y.size());
+    kern(auftrag.spalte, auftrag.y.data() + von, bis - von, auftrag.ergebnis.data() + von);
+}
+
+}  // namespace
+
+bool Verfuegbar(Befehlssatz satz) {
+#if defined(__x86_64__)
+    return satz == Befehlssatz::Sse2 || HatAvx2();
+#else
+    (void)satz;
+    return false;
+#endif
+}
+
+void RechneZellen(Befehlssatz satz, const Spalte& s, const double* y, std::size_t anzahl, Ergebnis* aus) {
+    KernFuer(satz)(s, y, anzahl, aus);
+}
+
+struct SpaltenRechner::Innen {
+    const Kern kern = KernFuer(Befehlssatz::Avx2);
+    std::mutex mutex;
+    std::condition_variable arbeit;                 // workers wait here for unclaimed pieces
+    std::condition_variable erledigt;               // the caller waits here for the pieces of its column
+    std::deque<std::shared_ptr<Auftrag>> schlange;  // announced columns, the one needed first in front
+    std::size_t offen = 0;                          // unclaimed pieces in schlange
+    bool ende = false;
+    std::vector<std::thread> arbeiter;
+
+    // Only the calling thread touches these.
+    std::vector<Ergebnis> aktuell;
+    std::optional<Spalte> aktuelleSpalte;
+
+    static std::size_t Unvergeben(const Auftrag& auftrag) { return auftrag.stuecke - auftrag.vergeben; }
+
+    void Wecke(std::size_t stuecke) {
+        if (stuecke >= arbeiter.size()) {
+            arbeit.notify_all();
+        } else {
+            for (std::size_t i = 0; i < stuecke; ++i) arbeit.notify_one();
+        }
+    }
+
+    void Arbeite() {
+        std::unique_lock<std::mutex> sperre(mutex);
+        for (;;) {
+            arbeit.wait(sperre, [this] { return ende || offen > 0; });
+            if (ende) return;
+            const auto auftrag = *std::find_if(schlange.begin(), schlange.end(),
+                                               [](const auto& a) { return Unvergeben(*a) > 0; });
+            const std::size_t stueck = auftrag->vergeben++;
+            --offen;
+            sperre.unlock();
+            RechneStueck(kern, *auftrag, stueck);
+            sperre.lock();
+            if (++auftrag->erledigt == auftrag->stuecke) erledigt.notify_all();
+        }
+    }
+};
+
+SpaltenRechner::SpaltenRechner(unsigned threads) : innen_(std::make_unique<Innen>()) {
+    unsigned anzahl = threads != 0 ? threads : std::thread::hardware_concurrency();
+    anzahl = std::clamp(anzahl, 1u, 256u);
+    innen_->arbeiter.reserve(anzahl);
+    for (unsigned i = 0; i < anzahl; ++i) innen_->arbeiter.emplace_back([this] { innen_->Arbeite(); });
+}
+
+SpaltenRechner::~SpaltenRechner() {
+    {
+        std::lock_guard<std::mutex> sperre(innen_->mutex);
+        innen_->ende = true;
+    }
+    innen_->arbeit.notify_all();
+    for (auto& t : innen_->arbeiter) t.join();
+}
+
+const std::vector<Ergebnis>& SpaltenRechner::Rechne(const Spalte& s) {
+    Innen& in = *innen_;
+    if (in.aktuelleSpalte && *in.aktuelleSpalte == s) return in.aktuell;
+
+    std::shared_ptr<Auftrag> auftrag;
+    {
+        std::lock_guard<std::mutex> sperre(in.mutex);
+        const auto treffer = std::find_if(in.schlange.begin(), in.schlange.end(),
+                                          [&s](const auto& a) { return a->spalte == s; });
+        if (treffer != in.schlange.end()) {
+            // The columns announced before this one were skipped.
+            for (auto it = in.schlange.begin(); it != treffer; ++it) in.offen -= Innen::Unvergeben(**it);
+            in.schlange.erase(in.schlange.begin(), treffer);
+            auftrag = in.schlange.front();
+        }
+    }
+    if (!auftrag) {
+        auftrag = NeuerAuftrag(s);
+        {
+            std::lock_guard<std::mutex> sperre(in.mutex);
+            in.schlange.push_front(auftrag);
+            in.offen += auftrag->stuecke;
+        }
+        in.Wecke(auftrag->stuecke);
+    }
+
+    // Help with the column's unclaimed pieces, then wait for those the workers hold.
+    std::unique_lock<std::mutex> sperre(in.mutex);
+    while (auftrag->vergeben < auftrag->stuecke) {
+        const std::size_t stueck = auftrag->vergeben++;
+        --in.offen;
+        sperre.unlock();
+        RechneStueck(in.kern, *auftrag, stueck);
+        sperre.lock();
+        ++auftrag->erledigt;
+    }
+    in.erledigt.wait(sperre, [&] { return auftrag->erledigt == auftrag->stuecke; });
+    in.schlange.erase(std::find(in.schlange.begin(), in.schlange.end(), auftrag));
+    sperre.unlock();
+
+    in.aktuell = std::move(auftrag->ergebnis);
+    in.aktuelleSpalte = s;
+    return in.aktuell;
+}
+
+void SpaltenRechner::Vorausrechnen(std::vector<Spalte> naechste) {
+    Innen& in = *innen_;
+    if (naechste.size() > kHoechstVoraus) naechste.resize(kHoechstVoraus);
+
+    // Only this thread changes the list, so a copy taken now stays the current list.
+    std::vector<std::shared_ptr<Auftrag>> bisher;
+    {
+        std::lock_guard<std::mutex> sperre(in.mutex);
+        bisher.assign(in.schlange.begin(), in.schlange.end());
+    }
+
+    // Announcements usually slide on by one column, so the search for a match starts after the last one.
+    std::deque<std::shared_ptr<Auftrag>> neu;
+    std::vector<bool> uebernommen(bisher.size(), false);
+    std::size_t hinweis = 0;
+    for (const Spalte& s : naechste) {
+        std::shared_ptr<Auftrag> auftrag;
+        for (std::size_t k = 0; k < bisher.size() && !auftrag; ++k) {
+            const std::size_t j = (hinweis + k) % bisher.size();
+            if (!uebernommen[j] && bisher[j]->spalte == s) {
+                auftrag = bisher[j];
+                uebernommen[j] = true;
+                hinweis = j + 1;
+            }
+        }
+        neu.push_back(auftrag ? std::move(auftrag) : NeuerAuftrag(s));
+    }
+
+    std::size_t offen = 0;
+    {
+        std::lock_guard<std::mutex> sperre(in.mutex);
+        in.schlange = std::move(neu);
+        for (const auto& a : in.schlange) offen += Innen::Unvergeben(*a);
+        in.offen = offen;
+    }
+    in.Wecke(offen);
+}
+
+}  // namespace fraktal

@@ -1,0 +1,506 @@
+#include "platform/bildfeld.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+// Pixel coordinates far outside any picture are pulled in to this bound before they become
+// whole numbers; clipping happens before that, so nothing visible changes.
+constexpr double kPixelGrenze = 1.0e7;
+
+int PixelIndex(double p) {
+    return static_cast<int>(std::floor(std::clamp(p, -kPixelGrenze, kPixelGrenze)));
+}
+
+bool Endlich(double a, double b) {
+    return std::isfinite(a) && std::isfinite(b);
+}
+
+// Clips the segment (x1,y1)-(x2,y2) to the rectangle [xmin,xmax] x [ymin,ymax] (Liang-Barsky).
+bool Kappen(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin, double xmax,
+            double ymax) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = nx1;
+    y1 = ny1;
+    return true;
+}
+
+int KnopfCode(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+int UmschaltCode(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+// A drag in progress: an outline follows the pointer over the window until the button is
+// released; the picture under the release point with a drop handler then gets the drop.
+class ZiehVorgang : public QObject {
+  public:
+    ZiehVorgang(Bildfeld* quelle, QPoint griff) : quelle_(quelle), griff_(griff) {
+        QWidget* fenster = quelle->window();
+        umriss_ = new QFrame(fenster);
+        umriss_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        umriss_->setLineWidth(2);
+        umriss_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        umriss_->resize(quelle->size());
+        umriss_->move(fenster->mapFromGlobal(quelle->mapToGlobal(QPoint(0, 0))));
+        umriss_->show();
+        umriss_->raise();
+        qApp->installEventFilter(this);
+    }
+    ~ZiehVorgang() override {
+        qApp->removeEventFilter(this);
+        delete umriss_.data();
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (umriss_ && quelle_)
+                umriss_->move(quelle_->window()->mapFromGlobal(me->globalPosition().toPoint()) - griff_);
+            return false;
+        }
+        if (e->type() == QEvent::MouseButtonRelease) {
+            const QPoint global = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+            Beenden(global);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    void Beenden(QPoint global) {
+        QPointer<Bildfeld> quelle = quelle_;
+        Bildfeld* ziel = nullptr;
+        if (quelle) {
+            QWidget* fenster = quelle->window();
+            QWidget* w = fenster->childAt(fenster->mapFromGlobal(global));
+            for (; w && w != fenster; w = w->parentWidget()) {
+                auto* b = qobject_cast<Bildfeld*>(w);
+                if (b && b->isVisible() && b->onDragDrop) {
+                    ziel = b;
+                    break;
+                }
+            }
+        }
+        deleteLater();
+        aktiv_ = nullptr;
+        if (ziel && quelle) {
+            const QPointF u = ziel->NachEinheiten(ziel->mapFromGlobal(QPointF(global)));
+            ziel->onDragDrop(quelle, static_cast<float>(u.x()), static_cast<float>(u.y()));
+        }
+    }
+
+  public:
+    static inline ZiehVorgang* aktiv_ = nullptr;
+
+  private:
+    QPointer<Bildfeld> quelle_;
+    QPoint griff_;
+    QPointer<QFrame> umriss_;
+};
+
+QPoint letzterGriff;
+
+}  // namespace
+
+// ---- Aufleger ---------------------------------------------------------------------------
+
+void Aufleger::SetVisible(bool v) {
+    if (sichtbar_ == v) return;
+    sichtbar_ = v;
+    Auffrischen();
+}
+
+void Aufleger::Auffrischen() {
+    behaelter_.update();
+}
+
+Linie::Linie(Bildfeld& behaelter, double x1, double y1, double x2, double y2, Farbe farbe, int breite)
+    : Aufleger(behaelter), x1_(x1), y1_(y1), x2_(x2), y2_(y2), farbe_(farbe), breite_(breite) {}
+
+float Linie::X1() const {
+    return static_cast<float>(behaelter_.NachEinheitX(x1_));
+}
+float Linie::Y1() const {
+    return static_cast<float>(behaelter_.NachEinheitY(y1_));
+}
+float Linie::X2() const {
+    return static_cast<float>(behaelter_.NachEinheitX(x2_));
+}
+float Linie::Y2() const {
+    return static_cast<float>(behaelter_.NachEinheitY(y2_));
+}
+
+namespace {
+// A place written in user units; one that maps to no finite pixel leaves the control where it is.
+void Setze(double& ort, double pixel) {
+    if (std::isfinite(pixel)) ort = std::clamp(pixel, -kPixelGrenze, kPixelGrenze);
+}
+}  // namespace
+
+void Linie::SetX1(float v) {
+    Setze(x1_, behaelter_.NachPixelX(v));
+    Auffrischen();
+}
+void Linie::SetY1(float v) {
+    Setze(y1_, behaelter_.NachPixelY(v));
+    Auffrischen();
+}
+void Linie::SetX2(float v) {
+    Setze(x2_, behaelter_.NachPixelX(v));
+    Auffrischen();
+}
+void Linie::SetY2(float v) {
+    Setze(y2_, behaelter_.NachPixelY(v));
+    Auffrischen();
+}
+
+void Linie::Malen(QPainter& p) const {
+    QPen stift(ZuQColor(farbe_));
+    stift.setWidth(breite_);
+    stift.setCapStyle(breite_ > 1 ? Qt::FlatCap : Qt::SquareCap);
+    p.setPen(stift);
+    const bool senkrecht = std::floor(x1_) == std::floor(x2_);
+    const bool waagrecht = std::floor(y1_) == std::floor(y2_);
+    // A one-pixel line runs through pixel centres; a wide one is centred on its ends.
+    const double versatz = breite_ > 1 ? 0.0 : 0.5;
+    double ax = std::floor(x1_) + versatz, ay = std::floor(y1_) + versatz;
+    double bx = std::floor(x2_) + versatz, by = std::floor(y2_) + versatz;
+    if (breite_ > 1) {
+        if (senkrecht) ax = bx = x1_;
+        if (waagrecht) ay = by = y1_;
+    }
+    p.drawLine(QPointF(ax, ay), QPointF(bx, by));
+}
+
+Form::Form(Bildfeld& behaelter, Art art, double links, double oben, int breite, int hoehe, Farbe rand,
+           int randbreite)
+    : Aufleger(behaelter),
+      art_(art),
+      links_(links),
+      oben_(oben),
+      breite_(breite),
+      hoehe_(hoehe),
+      rand_(rand),
+      randbreite_(randbreite) {}
+
+float Form::Left() const {
+    return static_cast<float>(behaelter_.NachEinheitX(links_));
+}
+float Form::Top() const {
+    return static_cast<float>(behaelter_.NachEinheitY(oben_));
+}
+void Form::SetLeft(float v) {
+    Setze(links_, behaelter_.NachPixelX(v));
+    Auffrischen();
+}
+void Form::SetTop(float v) {
+    Setze(oben_, behaelter_.NachPixelY(v));
+    Auffrischen();
+}
+
+void Form::Malen(QPainter& p) const {
+    const int x0 = PixelIndex(links_), y0 = PixelIndex(oben_);
+    const QColor farbe = ZuQColor(rand_);
+    if (art_ == Art::Rechteck) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe);
+        const int w = breite_, h = hoehe_, d = randbreite_;
+        p.drawRect(x0, y0, w, d);
+        p.drawRect(x0, y0 + h - d, w, d);
+        p.drawRect(x0, y0, d, h);
+        p.drawRect(x0 + w - d, y0, d, h);
+        p.setBrush(Qt::NoBrush);
+        return;
+    }
+    // A circle in the square of the shorter side; the wide border grows half outwards.
+    const int d = std::min(breite_, hoehe_) + randbreite_ / 2;
+    const double mitte = (d - 1) / 2.0, aussen = d / 2.0, innen = aussen - randbreite_;
+    p.setPen(farbe);
+    for (int j = 0; j < d; ++j)
+        for (int i = 0; i < d; ++i) {
+            const double r = std::hypot(i - mitte, j - mitte);
+            if (r <= aussen && r > innen) p.drawPoint(x0 + i, y0 + j);
+        }
+}
+
+// ---- Bildfeld ---------------------------------------------------------------------------
+
+Bildfeld::Bildfeld(QWidget* eltern, int breite, int hoehe, bool flach, Farbe hintergrund, Farbe vordergrund)
+    : QWidget(eltern),
+      rand_(flach ? 1 : 2),
+      flach_(flach),
+      ebene_(std::max(1, breite - 2 * (flach ? 1 : 2)), std::max(1, hoehe - 2 * (flach ? 1 : 2)),
+             QImage::Format_ARGB32_Premultiplied),
+      backColor_(hintergrund),
+      foreColor_(vordergrund) {
+    resize(breite, hoehe);
+    ebene_.fill(Qt::transparent);
+    // The design scale: twips of the inner area.
+    Skala(0, 0, ebene_.width() * 15.0, ebene_.height() * 15.0);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoMousePropagation);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+Bildfeld::~Bildfeld() = default;
+
+void Bildfeld::Skala(double links, double oben, double rechts, double unten) {
+    links_ = links;
+    oben_ = oben;
+    rechts_ = rechts;
+    unten_ = unten;
+}
+
+double Bildfeld::NachPixelX(double x) const {
+    return (x - links_) * ebene_.width() / (rechts_ - links_);
+}
+double Bildfeld::NachPixelY(double y) const {
+    return (y - oben_) * ebene_.height() / (unten_ - oben_);
+}
+double Bildfeld::NachEinheitX(double px) const {
+    return links_ + px * (rechts_ - links_) / ebene_.width();
+}
+double Bildfeld::NachEinheitY(double py) const {
+    return oben_ + py * (unten_ - oben_) / ebene_.height();
+}
+
+QPointF Bildfeld::NachEinheiten(QPointF pos) const {
+    const double px = std::floor(pos.x()) - rand_, py = std::floor(pos.y()) - rand_;
+    return {NachEinheitX(px), NachEinheitY(py)};
+}
+
+void Bildfeld::AufInnenflaeche(QRect pixel) {
+    update(pixel.translated(rand_, rand_));
+}
+
+void Bildfeld::Cls() {
+    ebene_.fill(Qt::transparent);
+    currentX_ = currentY_ = 0;
+    update();
+}
+
+bool Bildfeld::Box(float x1, float y1, float x2, float y2, Farbe farbe) {
+    const double px1 = NachPixelX(x1), px2 = NachPixelX(x2), py1 = NachPixelY(y1), py2 = NachPixelY(y2);
+    if (!Endlich(px1, px2) || !Endlich(py1, py2)) return false;
+    int a = PixelIndex(px1), b = PixelIndex(px2), c = PixelIndex(py1), d = PixelIndex(py2);
+    if (a > b) std::swap(a, b);
+    if (c > d) std::swap(c, d);
+    a = std::max(a, 0);
+    c = std::max(c, 0);
+    b = std::min(b, ebene_.width() - 1);
+    d = std::min(d, ebene_.height() - 1);
+    if (a > b || c > d) return true;
+    const std::uint32_t argb = ZuArgb(farbe);
+    for (int y = c; y <= d; ++y) {
+        auto* zeile = reinterpret_cast<std::uint32_t*>(ebene_.scanLine(y));
+        std::fill(zeile + a, zeile + b + 1, argb);
+    }
+    AufInnenflaeche(QRect(QPoint(a, c), QPoint(b, d)));
+    return true;
+}
+
+bool Bildfeld::Line(float x1, float y1, float x2, float y2, std::optional<Farbe> farbe) {
+    double ax = NachPixelX(x1), bx = NachPixelX(x2), ay = NachPixelY(y1), by = NachPixelY(y2);
+    if (!Endlich(ax, bx) || !Endlich(ay, by)) return false;
+    const double spiel = drawWidth_ + 2.0;
+    if (!Kappen(ax, ay, bx, by, -spiel, -spiel, ebene_.width() + spiel, ebene_.height() + spiel)) return true;
+    QPainter p(&ebene_);
+    QPen stift(ZuQColor(farbe.value_or(foreColor_)));
+    stift.setWidth(drawWidth_);
+    stift.setCapStyle(drawWidth_ > 1 ? Qt::RoundCap : Qt::SquareCap);
+    p.setPen(stift);
+    const double versatz = drawWidth_ > 1 ? 0.0 : 0.5;
+    p.drawLine(QPointF(std::floor(ax) + versatz, std::floor(ay) + versatz),
+               QPointF(std::floor(bx) + versatz, std::floor(by) + versatz));
+    update();
+    return true;
+}
+
+bool Bildfeld::PSet(float x, float y) {
+    const double px = NachPixelX(x), py = NachPixelY(y);
+    if (!Endlich(px, py)) return false;
+    const int i = PixelIndex(px) - (drawWidth_ - 1) / 2, j = PixelIndex(py) - (drawWidth_ - 1) / 2;
+    const QRect r = QRect(i, j, drawWidth_, drawWidth_).intersected(ebene_.rect());
+    if (r.isEmpty()) return true;
+    QPainter p(&ebene_);
+    p.fillRect(r, ZuQColor(foreColor_));
+    AufInnenflaeche(r);
+    return true;
+}
+
+bool Bildfeld::Print(const QString& text) {
+    const double px = NachPixelX(currentX_), py = NachPixelY(currentY_);
+    if (!Endlich(px, py)) return false;
+    QPainter p(&ebene_);
+    QFont f = font();
+    f.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(f);
+    p.setPen(ZuQColor(foreColor_));
+    const QFontMetrics fm(f);
+    const int x = PixelIndex(px), y = PixelIndex(py);
+    p.drawText(QPoint(x, y + fm.ascent()), text);
+    // The current position moves on to the start of the next line.
+    currentX_ = static_cast<float>(NachEinheitX(x));
+    currentY_ = static_cast<float>(NachEinheitY(y + fm.height()));
+    update();
+    return true;
+}
+
+void Bildfeld::SetBackColor(Farbe f) {
+    backColor_ = f;
+    update();
+}
+
+void Bildfeld::SetPicture(const QImage& bild) {
+    hintergrundBild_ = bild.convertToFormat(QImage::Format_RGB32);
+    update();
+}
+
+void Bildfeld::RemovePicture() {
+    if (!hintergrundBild_) return;
+    hintergrundBild_.reset();
+    update();
+}
+
+Linie* Bildfeld::NeueLinie(double x1, double y1, double x2, double y2, Farbe farbe, int breite) {
+    aufleger_.push_back(std::make_unique<Linie>(*this, x1, y1, x2, y2, farbe, breite));
+    return static_cast<Linie*>(aufleger_.back().get());
+}
+
+Form* Bildfeld::NeueForm(Form::Art art, double links, double oben, int breite, int hoehe, Farbe rand,
+                         int randbreite) {
+    aufleger_.push_back(std::make_unique<Form>(*this, art, links, oben, breite, hoehe, rand, randbreite));
+    return static_cast<Form*>(aufleger_.back().get());
+}
+
+void Bildfeld::SetzeKindOrt(QWidget* kind, float links, float oben) {
+    const double px = NachPixelX(links), py = NachPixelY(oben);
+    const int x =
+        std::isfinite(px) ? static_cast<int>(std::clamp(std::floor(px), -1.0e6, 1.0e6)) : kind->x() - rand_;
+    const int y =
+        std::isfinite(py) ? static_cast<int>(std::clamp(std::floor(py), -1.0e6, 1.0e6)) : kind->y() - rand_;
+    kind->move(x + rand_, y + rand_);
+}
+
+float Bildfeld::KindLeft(const QWidget* kind) const {
+    return static_cast<float>(NachEinheitX(kind->x() - rand_));
+}
+float Bildfeld::KindTop(const QWidget* kind) const {
+    return static_cast<float>(NachEinheitY(kind->y() - rand_));
+}
+
+QImage Bildfeld::Anzeige() const {
+    QImage bild(ebene_.size(), QImage::Format_RGB32);
+    QPainter p(&bild);
+    p.fillRect(bild.rect(), ZuQColor(backColor_));
+    if (hintergrundBild_) p.drawImage(0, 0, *hintergrundBild_);
+    p.drawImage(0, 0, ebene_);
+    for (const auto& a : aufleger_)
+        if (a->Visible()) a->Malen(p);
+    return bild;
+}
+
+void Bildfeld::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.setClipRegion(e->region());
+    // Border: a flat grey line, or a sunken edge.
+    if (flach_) {
+        p.setPen(QColor(100, 100, 100));
+        p.drawRect(0, 0, width() - 1, height() - 1);
+    } else {
+        p.setPen(QColor(160, 160, 160));
+        p.drawLine(0, 0, width() - 1, 0);
+        p.drawLine(0, 0, 0, height() - 1);
+        p.setPen(QColor(105, 105, 105));
+        p.drawLine(1, 1, width() - 2, 1);
+        p.drawLine(1, 1, 1, height() - 2);
+        p.setPen(QColor(255, 255, 255));
+        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        p.setPen(QColor(227, 227, 227));
+        p.drawLine(1, height() - 2, width() - 2, height() - 2);
+        p.drawLine(width() - 2, 1, width() - 2, height() - 2);
+    }
+    p.translate(rand_, rand_);
+    p.setClipRect(QRect(QPoint(0, 0), ebene_.size()), Qt::IntersectClip);
+    p.fillRect(QRect(QPoint(0, 0), ebene_.size()), ZuQColor(backColor_));
+    if (hintergrundBild_) p.drawImage(0, 0, *hintergrundBild_);
+    p.drawImage(0, 0, ebene_);
+    for (const auto& a : aufleger_)
+        if (a->Visible()) a->Malen(p);
+}
+
+void Bildfeld::mousePressEvent(QMouseEvent* e) {
+    gedrueckt_ = true;
+    letzterGriff = e->position().toPoint();
+    const QPointF u = NachEinheiten(e->position());
+    if (onMouseDown)
+        onMouseDown(KnopfCode(e->button()), UmschaltCode(e->modifiers()), static_cast<float>(u.x()),
+                    static_cast<float>(u.y()));
+}
+
+void Bildfeld::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF u = NachEinheiten(e->position());
+    int knoepfe = 0;
+    if (e->buttons() & Qt::LeftButton) knoepfe |= 1;
+    if (e->buttons() & Qt::RightButton) knoepfe |= 2;
+    if (e->buttons() & Qt::MiddleButton) knoepfe |= 4;
+    if (onMouseMove)
+        onMouseMove(knoepfe, UmschaltCode(e->modifiers()), static_cast<float>(u.x()),
+                    static_cast<float>(u.y()));
+}
+
+void Bildfeld::mouseReleaseEvent(QMouseEvent* e) {
+    const bool klick = gedrueckt_ && rect().contains(e->position().toPoint());
+    gedrueckt_ = false;
+    if (klick && onClick) onClick();
+}
+
+void Bildfeld::BeginDrag() {
+    if (ZiehVorgang::aktiv_) return;
+    ZiehVorgang::aktiv_ = new ZiehVorgang(this, letzterGriff);
+}
+
+}  // namespace plat

@@ -1,0 +1,182 @@
+#pragma once
+// Picture box: a control with a drawn layer that persists (it survives hiding and covering),
+// a background colour and an optional background picture beneath it, a user scale over its
+// inner area, and line and shape controls that lie over the drawing.
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/farben.h"
+
+namespace plat {
+
+class Bildfeld;
+
+// Mouse event of a picture: button (1 left, 2 right, 4 middle), shift state, X and Y in the
+// picture's user units.
+using MausHandler = std::function<void(int knopf, int umschalt, float x, float y)>;
+using DropHandler = std::function<void(QWidget* quelle, float x, float y)>;
+
+// A control that lies over the drawing of its container: a line or a shape. Places are read
+// and written in the container's user units and kept in pixels, so a new user scale of the
+// container moves nothing on the screen.
+class Aufleger {
+  public:
+    explicit Aufleger(Bildfeld& behaelter) : behaelter_(behaelter) {}
+    virtual ~Aufleger() = default;
+    bool Visible() const { return sichtbar_; }
+    void SetVisible(bool v);
+    // Paints the control; the painter works in pixels of the container's inner area.
+    virtual void Malen(QPainter& p) const = 0;
+
+  protected:
+    void Auffrischen();
+    Bildfeld& behaelter_;
+    bool sichtbar_ = true;
+};
+
+class Linie : public Aufleger {
+  public:
+    // Ends in pixels of the container's inner area, width in pixels.
+    Linie(Bildfeld& behaelter, double x1, double y1, double x2, double y2, Farbe farbe, int breite);
+    float X1() const;
+    float Y1() const;
+    float X2() const;
+    float Y2() const;
+    void SetX1(float v);
+    void SetY1(float v);
+    void SetX2(float v);
+    void SetY2(float v);
+    // Place in pixels of the container's inner area (for painting and tests).
+    double PixelX1() const { return x1_; }
+    double PixelY1() const { return y1_; }
+    double PixelX2() const { return x2_; }
+    double PixelY2() const { return y2_; }
+    void Malen(QPainter& p) const override;
+
+  private:
+    double x1_, y1_, x2_, y2_;
+    Farbe farbe_;
+    int breite_;
+};
+
+class Form : public Aufleger {
+  public:
+    enum class Art { Kreis, Rechteck };
+    // Place and size in pixels of the container's inner area.
+    Form(Bildfeld& behaelter, Art art, double links, double oben, int breite, int hoehe, Farbe rand,
+         int randbreite);
+    float Left() const;
+    float Top() const;
+    void SetLeft(float v);
+    void SetTop(float v);
+    double PixelLinks() const { return links_; }
+    double PixelOben() const { return oben_; }
+    void Malen(QPainter& p) const override;
+
+  private:
+    Art art_;
+    double links_, oben_;
+    int breite_, hoehe_;
+    Farbe rand_;
+    int randbreite_;
+};
+
+class Bildfeld : public QWidget {
+    Q_OBJECT
+  public:
+    // outer size in pixels, border included; flat: one-pixel flat border, else a sunken one.
+    Bildfeld(QWidget* eltern, int breite, int hoehe, bool flach, Farbe hintergrund, Farbe vordergrund);
+    ~Bildfeld() override;
+
+    int InnenBreite() const { return ebene_.width(); }
+    int InnenHoehe() const { return ebene_.height(); }
+    int Rand() const { return rand_; }
+
+    // User scale: user coordinates of the top-left and the bottom-right corner of the inner area.
+    void Skala(double links, double oben, double rechts, double unten);
+    double SkalaLinks() const { return links_; }
+    double SkalaOben() const { return oben_; }
+    double SkalaRechts() const { return rechts_; }
+    double SkalaUnten() const { return unten_; }
+    // User units <-> pixels of the inner area (continuous; pixel i spans [i, i+1)).
+    double NachPixelX(double x) const;
+    double NachPixelY(double y) const;
+    double NachEinheitX(double px) const;
+    double NachEinheitY(double py) const;
+
+    // Drawing into the persistent layer. Coordinates come in single precision; a coordinate
+    // that is not finite draws nothing and the call answers false.
+    void Cls();
+    bool Line(float x1, float y1, float x2, float y2, std::optional<Farbe> farbe = std::nullopt);
+    bool Box(float x1, float y1, float x2, float y2, Farbe farbe);
+    bool PSet(float x, float y);
+    void SetCurrent(float x, float y) {
+        currentX_ = x;
+        currentY_ = y;
+    }
+    bool Print(const QString& text);
+    int DrawWidth() const { return drawWidth_; }
+    void SetDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
+
+    Farbe BackColor() const { return backColor_; }
+    void SetBackColor(Farbe f);
+    Farbe ForeColor() const { return foreColor_; }
+
+    void SetPicture(const QImage& bild);
+    void RemovePicture();
+    bool HasPicture() const { return hintergrundBild_.has_value(); }
+
+    const QImage& Ebene() const { return ebene_; }
+    // What the inner area shows: background, background picture, drawing, lines and shapes.
+    QImage Anzeige() const;
+
+    // Line and shape controls inside this picture (owned by it).
+    Linie* NeueLinie(double x1, double y1, double x2, double y2, Farbe farbe, int breite);
+    Form* NeueForm(Form::Art art, double links, double oben, int breite, int hoehe, Farbe rand,
+                   int randbreite);
+
+    // Left/Top of a contained control in this picture's user units (kept in pixels).
+    void SetzeKindOrt(QWidget* kind, float links, float oben);
+    float KindLeft(const QWidget* kind) const;
+    float KindTop(const QWidget* kind) const;
+
+    // Begins dragging this picture: an outline follows the pointer until the button is released.
+    void BeginDrag();
+
+    // Events.
+    MausHandler onMouseDown;
+    MausHandler onMouseMove;
+    DropHandler onDragDrop;
+    std::function<void()> onClick;
+
+    // Maps a position of this widget (pixels) to user units, as the mouse events pass them.
+    QPointF NachEinheiten(QPointF widgetPos) const;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+  private:
+    friend class Aufleger;
+    void AufInnenflaeche(QRect pixel);
+
+    int rand_;
+    bool flach_;
+    QImage ebene_;
+    std::optional<QImage> hintergrundBild_;
+    Farbe backColor_, foreColor_;
+    double links_ = 0, oben_ = 0, rechts_ = 1, unten_ = 1;
+    int drawWidth_ = 1;
+    float currentX_ = 0, currentY_ = 0;
+    std::vector<std::unique_ptr<Aufleger>> aufleger_;
+    bool gedrueckt_ = false;
+};
+
+}  // namespace plat

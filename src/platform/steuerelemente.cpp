@@ -1,0 +1,133 @@
+#include "platform/steuerelemente.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace plat {
+
+Ereignisse::Ereignisse(QWidget* w) : QObject(w) {
+    w->setMouseTracking(true);
+    w->setAttribute(Qt::WA_NoMousePropagation);
+    w->installEventFilter(this);
+}
+
+Ereignisse& Ereignisse::Von(QWidget* w) {
+    if (auto* e = w->findChild<Ereignisse*>(QString(), Qt::FindDirectChildrenOnly)) return *e;
+    return *new Ereignisse(w);
+}
+
+bool Ereignisse::eventFilter(QObject* o, QEvent* e) {
+    auto* w = static_cast<QWidget*>(o);
+    switch (e->type()) {
+        case QEvent::MouseMove:
+            // The control keeps the move to itself (no propagation to its container).
+            if (mouseMove) mouseMove();
+            return false;
+        case QEvent::MouseButtonPress:
+            gedrueckt_ = true;
+            return false;
+        case QEvent::MouseButtonRelease: {
+            const bool klick =
+                gedrueckt_ && w->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint());
+            gedrueckt_ = false;
+            if (klick && click) click();
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+Textfeld::Textfeld(QWidget* eltern, const QString& text) : QLineEdit(text, eltern) {
+    Ereignisse::Von(this);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (onChange) onChange();
+    });
+}
+
+void Textfeld::SetText(const QString& t) {
+    setText(t);
+    if (onChange) onChange();
+}
+
+Knopf::Knopf(QWidget* eltern, const QString& text) : QPushButton(text, eltern) {
+    Ereignisse::Von(this);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (onClick) onClick();
+    });
+}
+
+void Knopf::SetFlaeche(Farbe f) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, ZuQColor(f));
+    setPalette(pal);
+}
+
+Rollbalken::Rollbalken(QWidget* eltern, int min, int max, int wert) : QScrollBar(Qt::Horizontal, eltern) {
+    Ereignisse::Von(this);
+    setRange(min, max);
+    setValue(wert);
+    setSingleStep(1);
+    setPageStep(1);
+    connect(this, &QScrollBar::valueChanged, this, [this] {
+        if (isSliderDown()) {
+            if (onScroll) onScroll();
+        } else if (onChange) {
+            onChange();
+        }
+    });
+    connect(this, &QScrollBar::sliderReleased, this, [this] {
+        if (onChange) onChange();
+    });
+}
+
+Kontrollkasten::Kontrollkasten(QWidget* eltern, const QString& text) : QCheckBox(text, eltern) {
+    Ereignisse::Von(this);
+    connect(this, &QCheckBox::clicked, this, [this] {
+        if (onClick) onClick();
+    });
+}
+
+void Kontrollkasten::SetValue(int v) {
+    const bool neu = v != 0;
+    if (neu == isChecked()) return;
+    setChecked(neu);
+    if (onClick) onClick();
+}
+
+Optionsknopf::Optionsknopf(QWidget* eltern) : QRadioButton(eltern) {
+    Ereignisse::Von(this);
+}
+
+void DoEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace plat
+
+#include <QAction>
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+namespace plat {
+
+Menueeintrag::Menueeintrag(QObject* eltern, QAction* aktion) : QObject(eltern), aktion_(aktion) {
+    connect(aktion_, &QAction::triggered, this, [this] {
+        if (onClick) onClick();
+    });
+}
+
+void AnwendungEinrichten() {
+    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+    if (auto* stil = QStyleFactory::create("Fusion")) QApplication::setStyle(stil);
+    QPalette pal = QApplication::palette();
+    pal.setColor(QPalette::Window, ZuQColor(kKnopfFlaeche));
+    pal.setColor(QPalette::Button, ZuQColor(kKnopfFlaeche));
+    pal.setColor(QPalette::Base, ZuQColor(kFensterHintergrund));
+    pal.setColor(QPalette::Text, ZuQColor(kFensterText));
+    QApplication::setPalette(pal);
+}
+
+}  // namespace plat
