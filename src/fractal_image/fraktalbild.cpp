@@ -51,3 +51,9 @@ void FraktalBild::Achsenkreuz() {
 void FraktalBild::Hilfe(const QString& text) {
     f_.txtHilfe->SetText(text);
 }
+
+bool FraktalBild::Zellkasten(plat::Bildfeld& bild, plat::Farbe farbe) {
+    const double x2 = var.PunktX + var.SchrittX, y2 = var.PunktY + var.SchrittY;
+    return bild.Box(static_cast<float>(var.PunktX), static_cast<float>(var.PunktY), static_cast<float>(x2),
+                    static_cast<float>(y2), farbe);
+}

@@ -59,7 +59,19 @@ class FraktalBild {
     // How many builds are running (nested inside each other's yields).
     int LaufendeBuilds() const { return laufend_; }
 
-  private:
+      // Counting loop of the build and the random pattern: a pass runs while the counter is not
+    // beyond the end (counter <= end for a step of 0 or more, counter >= end for a negative one).
+    static bool Weiter(double zaehler, double ende, double schritt) {
+        return schritt >= 0 ? zaehler <= ende : zaehler >= ende;
+    }
+    // A step that leaves the counter unchanged (0, below its resolution, or not a number) would
+    // never end its loop: such a loop ends after the pass at hand.
+    static bool Rueckt(double zaehler, double schritt) { return zaehler + schritt != zaehler; }
+
+private:
+    // The cell box at (PunktX, PunktY) of SchrittX by SchrittY on a picture; false when the
+    // corners can't be passed as drawing coordinates.
+    bool Zellkasten(plat::Bildfeld& bild, plat::Farbe farbe);
     void HilfetexteVerbinden();
     void Hilfe(const QString& text);
 

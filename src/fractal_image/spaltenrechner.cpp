@@ -33,48 +33,32 @@ using Kern = void (*)(const Spalte&, const double*, std::size_t, Ergebnis*);
 // of two iterates is only needed after a cell's last step and is computed there, by the same function
 // as in the plain rule.
 //
-// The kernel is written once with vector types of the compiler and instantiated per instruction set; a
-// set's vector holds two registers, so two independent dependency chains hide the latency of the steps.
+// The kernel is written once with vector types of the compiler and instantiated per instruction set. It
+// runs kGruppen independent vectors side by side, so their dependency chains hide each other's latency.
 
 using V2 = double __attribute__((vector_size(16)));
 using V4 = double __attribute__((vector_size(32)));
-using V8 = double __attribute__((vector_size(64)));
 
 struct Sse2Satz {
-    using V = V4;
+    using V = V2;
     using M = decltype(V{} < V{});
-    static void Wurzel(V& x) {
-        V2 teile[2];
-        std::memcpy(teile, &x, sizeof x);
-        teile[0] = reinterpret_cast<V2>(_mm_sqrt_pd(reinterpret_cast<__m128d>(teile[0])));
-        teile[1] = reinterpret_cast<V2>(_mm_sqrt_pd(reinterpret_cast<__m128d>(teile[1])));
-        std::memcpy(&x, teile, sizeof x);
-    }
-    static bool Irgendeins(const M& m) {
-        using M2 = decltype(V2{} < V2{});
-        M2 teile[2];
-        std::memcpy(teile, &m, sizeof m);
-        return _mm_movemask_pd(reinterpret_cast<__m128d>(teile[0] | teile[1])) != 0;
-    }
+    static void Wurzel(V& x) { x = reinterpret_cast<V>(_mm_sqrt_pd(reinterpret_cast<__m128d>(x))); }
+    static bool Irgendeins(const M& m) { return _mm_movemask_pd(reinterpret_cast<__m128d>(m)) != 0; }
 };
 
 struct Avx2Satz {
-    using V = V8;
+    using V = V4;
     using M = decltype(V{} < V{});
+    // Vectors are passed by reference: these are only ever inlined into the AVX2 entry point.
     __attribute__((target("avx2"))) static void Wurzel(V& x) {
-        V4 teile[2];
-        std::memcpy(teile, &x, sizeof x);
-        teile[0] = reinterpret_cast<V4>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(teile[0])));
-        teile[1] = reinterpret_cast<V4>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(teile[1])));
-        std::memcpy(&x, teile, sizeof x);
+        x = reinterpret_cast<V>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(x)));
     }
     __attribute__((target("avx2"))) static bool Irgendeins(const M& m) {
-        using M4 = decltype(V4{} < V4{});
-        M4 teile[2];
-        std::memcpy(teile, &m, sizeof m);
-        return _mm256_movemask_pd(reinterpret_cast<__m256d>(teile[0] | teile[1])) != 0;
+        return _mm256_movemask_pd(reinterpret_cast<__m256d>(m)) != 0;
     }
 };
+
+constexpr int kGruppen = 2;
 
 // Compiled only as part of the flattened per-set entry points below, which give it its instruction set.
 template <class Satz>
@@ -88,59 +72,75 @@ inline void KernZellen(const Spalte& s, const double* y, std::size_t anzahl, Erg
         std::fill(aus, aus + anzahl, Ergebnis{false, 0, 0.0});
         return;
     }
+    if (anzahl == 0) return;
 
-    V cRe{}, radius{}, ende{}, zwei{}, eins{}, zRe{}, zIm{}, cIm{}, n{};
-    M aktiv{};
-    std::size_t index[kBahnen] = {};
-    std::size_t naechste = 0;
+    V cRe{}, radius{}, ende{}, zwei{}, eins{};
     for (int b = 0; b < kBahnen; ++b) {
         cRe[b] = s.punktX;
         radius[b] = s.radius;
         ende[b] = letzter;
         zwei[b] = 2;
         eins[b] = 1;
-        zRe[b] = s.startX;
-        zIm[b] = s.startY;
-        if (naechste < anzahl) {
-            index[b] = naechste;
-            cIm[b] = y[naechste++];
-            aktiv[b] = -1;
+    }
+    V zRe[kGruppen], zIm[kGruppen], cIm[kGruppen], n[kGruppen];
+    M aktiv[kGruppen];
+    std::size_t index[kGruppen][kBahnen] = {};
+    std::size_t naechste = 0;
+    for (int g = 0; g < kGruppen; ++g) {
+        zRe[g] = zIm[g] = cIm[g] = n[g] = V{};
+        aktiv[g] = M{};
+        for (int b = 0; b < kBahnen; ++b) {
+            zRe[g][b] = s.startX;
+            zIm[g][b] = s.startY;
+            if (naechste < anzahl) {
+                index[g][b] = naechste;
+                cIm[g][b] = y[naechste++];
+                aktiv[g][b] = -1;
+            }
         }
     }
-    if (anzahl == 0) return;
 
     for (;;) {
-        V zNeuRe = (zRe * zRe - zIm * zIm) + cRe;
-        V zNeuIm = zIm * (zRe * zwei) + cIm;
-        V r = zNeuRe * zNeuRe + zNeuIm * zNeuIm;
-        Satz::Wurzel(r);
-        const M entkommen = radius < r;
-        const M fertig = (entkommen | (n == ende)) & aktiv;
-        if (Satz::Irgendeins(fertig)) [[unlikely]] {
-            bool nochAktiv = false;
-            for (int b = 0; b < kBahnen; ++b) {
-                if (fertig[b]) {
-                    aus[index[b]] = entkommen[b]
-                                        ? Ergebnis{true, static_cast<int>(n[b]), 0.0}
-                                        : Ergebnis{false, letzter + 1,
-                                                   SchrittAbstand(zNeuRe[b], zNeuIm[b], zRe[b], zIm[b])};
+        V zNeuRe[kGruppen], zNeuIm[kGruppen];
+        M entkommen[kGruppen], fertig[kGruppen];
+        M irgendwo{};
+        for (int g = 0; g < kGruppen; ++g) {
+            zNeuRe[g] = (zRe[g] * zRe[g] - zIm[g] * zIm[g]) + cRe;
+            zNeuIm[g] = zIm[g] * (zRe[g] * zwei) + cIm[g];
+            V r = zNeuRe[g] * zNeuRe[g] + zNeuIm[g] * zNeuIm[g];
+            Satz::Wurzel(r);
+            entkommen[g] = radius < r;
+            fertig[g] = (entkommen[g] | (n[g] == ende)) & aktiv[g];
+            irgendwo |= fertig[g];
+        }
+        if (Satz::Irgendeins(irgendwo)) [[unlikely]] {
+            M nochAktiv{};
+            for (int g = 0; g < kGruppen; ++g) {
+                for (int b = 0; b < kBahnen; ++b) {
+                    if (!fertig[g][b]) continue;
+                    aus[index[g][b]] = entkommen[g][b] ? Ergebnis{true, static_cast<int>(n[g][b]), 0.0}
+                                                       : Ergebnis{false, letzter + 1,
+                                                                  SchrittAbstand(zNeuRe[g][b], zNeuIm[g][b],
+                                                                                 zRe[g][b], zIm[g][b])};
                     if (naechste < anzahl) {
-                        index[b] = naechste;
-                        cIm[b] = y[naechste++];
-                        zNeuRe[b] = s.startX;  // becomes the lane's z below
-                        zNeuIm[b] = s.startY;
-                        n[b] = -1;  // becomes 0 below
+                        index[g][b] = naechste;
+                        cIm[g][b] = y[naechste++];
+                        zNeuRe[g][b] = s.startX;  // becomes the lane's z below
+                        zNeuIm[g][b] = s.startY;
+                        n[g][b] = -1;  // becomes 0 below
                     } else {
-                        aktiv[b] = 0;
+                        aktiv[g][b] = 0;
                     }
                 }
-                nochAktiv = nochAktiv || aktiv[b] != 0;
+                nochAktiv |= aktiv[g];
             }
-            if (!nochAktiv) return;
+            if (!Satz::Irgendeins(nochAktiv)) return;
         }
-        zRe = zNeuRe;
-        zIm = zNeuIm;
-        n += eins;
+        for (int g = 0; g < kGruppen; ++g) {
+            zRe[g] = zNeuRe[g];
+            zIm[g] = zNeuIm[g];
+            n[g] += eins;
+        }
     }
 }
 
@@ -265,10 +265,15 @@ SpaltenRechner::SpaltenRechner(unsigned threads) : innen_(std::make_unique<Innen
     unsigned anzahl = threads != 0 ? threads : std::thread::hardware_concurrency();
     anzahl = std::clamp(anzahl, 1u, 256u);
     innen_->arbeiter.reserve(anzahl);
-    for (unsigned i = 0; i < anzahl; ++i) innen_->arbeiter.emplace_back([this] { innen_->Arbeite(); });
+    try {
+        for (unsigned i = 0; i < anzahl; ++i) innen_->arbeiter.emplace_back([this] { innen_->Arbeite(); });
+    } catch (...) {
+        Beende();
+        throw;
+    }
 }
 
-SpaltenRechner::~SpaltenRechner() {
+void SpaltenRechner::Beende() {
     {
         std::lock_guard<std::mutex> sperre(innen_->mutex);
         innen_->ende = true;
@@ -276,6 +281,8 @@ SpaltenRechner::~SpaltenRechner() {
     innen_->arbeit.notify_all();
     for (auto& t : innen_->arbeiter) t.join();
 }
+
+SpaltenRechner::~SpaltenRechner() { Beende(); }
 
 const std::vector<Ergebnis>& SpaltenRechner::Rechne(const Spalte& s) {
     Innen& in = *innen_;

@@ -56,6 +56,8 @@ class SpaltenRechner {
     static constexpr std::size_t kHoechstVoraus = 256;
 
   private:
+    void Beende();
+
     struct Innen;
     std::unique_ptr<Innen> innen_;
 };

@@ -99,7 +99,17 @@ Optionsknopf::Optionsknopf(QWidget* eltern) : QRadioButton(eltern) {
     Ereignisse::Von(this);
 }
 
+namespace {
+std::function<void()> yieldBeobachter;
+}
+
+void SetzeYieldBeobachter(std::function<void()> beobachter) { yieldBeobachter = std::move(beobachter); }
+
 void DoEvents() {
+    if (yieldBeobachter) {
+        auto b = yieldBeobachter;  // it may replace itself
+        b();
+    }
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -88,6 +88,8 @@ class Optionsknopf : public QRadioButton {
 
 // Yields to the event loop once: everything pending is handled before it returns.
 void DoEvents();
+// Something to run inside every yield, as an event would (tests drive handlers this way).
+void SetzeYieldBeobachter(std::function<void()> beobachter);
 
 }  // namespace plat
 
