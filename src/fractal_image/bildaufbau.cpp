@@ -1,4 +1,132 @@
-#include "fractal_image/fraktalbild.h"
+// The image build: paints the view of the bound boxes column by column, yielding to the event
+// loop at the head of every column; and the abort toggle.
+#include <cfloat>
+#include <cmath>
 
-void FraktalBild::Bildaufbau() {}
-void FraktalBild::Command2_Click() {}
+#include "fractal_image/fraktalbild.h"
+#include "fractal_image/spaltenrechner.h"
+#include "platform/einfach.h"
+#include "platform/zahltext.h"
+
+namespace {
+
+double Zahl(const plat::Textfeld* t) {
+    return plat::TextZahl(t->Text().toStdString());
+}
+
+// How many columns the build announces to the engine ahead of the one it paints.
+constexpr int kVoraus = 96;
+
+bool Darstellbar(double v) {
+    return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+}
+
+}  // namespace
+
+bool FraktalBild::GitterTauglich(double minX, double maxX, double minY, double maxY, double aufloesung) {
+    if (!Darstellbar(minX) || !Darstellbar(maxX) || !Darstellbar(minY) || !Darstellbar(maxY)) return false;
+    if (!std::isfinite(aufloesung) || aufloesung <= 0) return false;
+    const double sx = ((maxX - minX) * aufloesung) / 900, sy = ((maxY - minY) * aufloesung) / 600;
+    if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+    // Equal bounds, or a step too small to move the counter: the grid would never advance.
+    return Rueckt(minX, sx) && Rueckt(minY, sy);
+}
+
+void FraktalBild::Bildaufbau() {
+    if (f_.Beendet()) return;
+    plat::Bildfeld& haupt = *f_.picQuelm[0];
+    plat::Bildfeld& ueber = *f_.picQuelm[1];
+
+    // A view that can't be laid out as a grid is refused: nothing changes.
+    const double minX = Zahl(f_.txtMinX), maxX = Zahl(f_.txtMaxX), minY = Zahl(f_.txtMinY),
+                 maxY = Zahl(f_.txtMaxY);
+    if (!GitterTauglich(minX, maxX, minY, maxY, Zahl(f_.txtAufloesung))) return;
+
+    ++laufend_;
+    struct Zaehler {
+        int& n;
+        ~Zaehler() { --n; }
+    } zaehler{laufend_};
+
+    haupt.RemovePicture();
+    haupt.Skala(minX, maxY, maxX, minY);
+    var.StartX = Zahl(f_.txtStartx);
+    var.StartY = Zahl(f_.txtStarty);
+    var.Iterationen = Zahl(f_.txtIterationen);
+    var.MinX = minX;
+    var.MaxX = maxX;
+    var.MinY = minY;
+    var.MaxY = maxY;
+    var.Aufloesung = Zahl(f_.txtAufloesung);
+    var.SchrittX = ((var.MaxX - var.MinX) * var.Aufloesung) / 900;
+    var.SchrittY = ((var.MaxY - var.MinY) * var.Aufloesung) / 600;
+
+    // The column loop keeps its own end and step for the whole run.
+    const double ende = var.MaxX, schritt = var.SchrittX;
+    for (var.PunktX = var.MinX; Weiter(var.PunktX, ende, schritt);) {
+        if (!f_.DoEvents()) return;  // the program is ending
+        if (var.Abbruch == 1) {
+            var.Abbruch = 0;
+            return;
+        }
+        f_.Line1->SetX1(plat::Einfach(var.PunktX));
+        f_.Line1->SetX2(plat::Einfach(var.PunktX));
+
+        // Inputs taken anew change only in the yield, so one reading serves the whole column.
+        const double radius = Zahl(f_.txtDivergenz);
+        const double weissAb = Zahl(f_.txtWeissab);
+        const double zykel = Zahl(f_.txtZykelsucher);
+        var.BildNrMax = f_.txtZoom->Text() == QLatin1String("1") ? 1 : 0;
+        plat::Farbe baender[8];
+        for (int k = 0; k < 8; ++k) baender[k] = f_.Picture1[k]->BackColor();
+        const plat::Farbe zykelFarbe = f_.Picture1[8]->BackColor();
+        const plat::Farbe schwarz = f_.Picture2[0]->BackColor(), weiss = f_.Picture2[1]->BackColor();
+
+        const fraktal::Spalte spalte{var.PunktX, var.MinY,   var.MaxY,        var.SchrittY,
+                                     var.StartX, var.StartY, var.Iterationen, radius};
+        const fraktal::Zellen zellen = fraktal::ZellenDerSpalte(var.MinY, var.MaxY, var.SchrittY);
+        const std::vector<fraktal::Ergebnis>& erg = rechner_->Rechne(spalte);
+
+        // Announce the columns this run expects next: its own loop continued, inputs unchanged.
+        std::vector<fraktal::Spalte> naechste;
+        naechste.reserve(kVoraus);
+        fraktal::Spalte s = spalte;
+        for (int i = 0; i < kVoraus && Rueckt(s.punktX, schritt); ++i) {
+            s.punktX += schritt;
+            if (!Weiter(s.punktX, ende, schritt)) break;
+            naechste.push_back(s);
+        }
+        rechner_->Vorausrechnen(std::move(naechste));
+
+        haupt.Sammeln(true);
+        ueber.Sammeln(true);
+        for (std::size_t i = 0; i < zellen.y.size(); ++i) {
+            var.PunktY = zellen.y[i];
+            const fraktal::Ergebnis& e = erg[i];
+            var.IterN = e.schritt;
+            if (e.entkommen) {
+                for (var.BildNr = 0; var.BildNr <= var.BildNrMax; ++var.BildNr) {
+                    const plat::Farbe farbe = e.schritt < weissAb ? baender[e.schritt % 8] : weiss;
+                    Zellkasten(*f_.picQuelm[var.BildNr], farbe);
+                }
+            } else {
+                const plat::Farbe farbe = zykel > e.abstand ? schwarz : zykelFarbe;
+                Zellkasten(haupt, farbe);
+                if (var.BildNrMax == 1) Zellkasten(ueber, farbe);
+            }
+        }
+        var.PunktY = zellen.ende;
+        haupt.Sammeln(false);
+        ueber.Sammeln(false);
+
+        if (!Rueckt(var.PunktX, schritt)) break;
+        var.PunktX += schritt;
+    }
+}
+
+void FraktalBild::Command2_Click() {
+    if (var.Abbruch == 1)
+        var.Abbruch = 0;
+    else if (var.Abbruch == 0)
+        var.Abbruch = 1;
+}

@@ -1,6 +1,8 @@
 #include "fractal_image/fraktalbild.h"
 
-FraktalBild::FraktalBild(Form1& form) : f_(form) {
+#include "fractal_image/spaltenrechner.h"
+
+FraktalBild::FraktalBild(Form1& form) : f_(form), rechner_(std::make_unique<fraktal::SpaltenRechner>()) {
     f_.cmdFraktal->onClick = [this] { Bildaufbau(); };
     f_.Command2->onClick = [this] { Command2_Click(); };
     f_.hscAufloesung->onChange = f_.hscAufloesung->onScroll = [this] { hscAufloesung_Change(); };

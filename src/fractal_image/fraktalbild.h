@@ -59,7 +59,7 @@ class FraktalBild {
     // How many builds are running (nested inside each other's yields).
     int LaufendeBuilds() const { return laufend_; }
 
-      // Counting loop of the build and the random pattern: a pass runs while the counter is not
+    // Counting loop of the build and the random pattern: a pass runs while the counter is not
     // beyond the end (counter <= end for a step of 0 or more, counter >= end for a negative one).
     static bool Weiter(double zaehler, double ende, double schritt) {
         return schritt >= 0 ? zaehler <= ende : zaehler >= ende;
@@ -67,8 +67,11 @@ class FraktalBild {
     // A step that leaves the counter unchanged (0, below its resolution, or not a number) would
     // never end its loop: such a loop ends after the pass at hand.
     static bool Rueckt(double zaehler, double schritt) { return zaehler + schritt != zaehler; }
+    // Whether the view and cell size factor give a grid the build can walk and draw: finite
+    // bounds within the single range of drawing coordinates, and steps that advance on both axes.
+    static bool GitterTauglich(double minX, double maxX, double minY, double maxY, double aufloesung);
 
-private:
+  private:
     // The cell box at (PunktX, PunktY) of SchrittX by SchrittY on a picture; false when the
     // corners can't be passed as drawing coordinates.
     bool Zellkasten(plat::Bildfeld& bild, plat::Farbe farbe);
@@ -77,4 +80,5 @@ private:
 
     Form1& f_;
     int laufend_ = 0;
+    std::unique_ptr<fraktal::SpaltenRechner> rechner_;
 };

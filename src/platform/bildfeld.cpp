@@ -312,7 +312,18 @@ QPointF Bildfeld::NachEinheiten(QPointF pos) const {
 }
 
 void Bildfeld::AufInnenflaeche(QRect pixel) {
-    update(pixel.translated(rand_, rand_));
+    if (sammeln_)
+        gesammelt_ |= pixel;
+    else
+        update(pixel.translated(rand_, rand_));
+}
+
+void Bildfeld::Sammeln(bool an) {
+    sammeln_ = an;
+    if (!an && !gesammelt_.isEmpty()) {
+        update(gesammelt_.translated(rand_, rand_));
+        gesammelt_ = QRect();
+    }
 }
 
 void Bildfeld::Cls() {

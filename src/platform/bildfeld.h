@@ -132,6 +132,8 @@ class Bildfeld : public QWidget {
     bool HasPicture() const { return hintergrundBild_.has_value(); }
 
     const QImage& Ebene() const { return ebene_; }
+    // While collecting, boxes only mark their area; the end asks for one repaint of all of it.
+    void Sammeln(bool an);
     // What the inner area shows: background, background picture, drawing, lines and shapes.
     QImage Anzeige() const;
 
@@ -177,6 +179,8 @@ class Bildfeld : public QWidget {
     float currentX_ = 0, currentY_ = 0;
     std::vector<std::unique_ptr<Aufleger>> aufleger_;
     bool gedrueckt_ = false;
+    bool sammeln_ = false;
+    QRect gesammelt_;
 };
 
 }  // namespace plat
