@@ -14,12 +14,18 @@
 namespace testhilfe {
 
 // 0xRRGGBB of a pixel of what a picture's inner area shows.
-inline unsigned Pixel(const plat::Bildfeld& b, int x, int y) { return b.Anzeige().pixel(x, y) & 0xFFFFFFu; }
+inline unsigned Pixel(const plat::Bildfeld& b, int x, int y) {
+    return b.Anzeige().pixel(x, y) & 0xFFFFFFu;
+}
 // The same colour written as the forms layer stores it (0xBBGGRR).
-inline unsigned AlsRgb(plat::Farbe f) { return plat::ZuArgb(f) & 0xFFFFFFu; }
+inline unsigned AlsRgb(plat::Farbe f) {
+    return plat::ZuArgb(f) & 0xFFFFFFu;
+}
 
 // Mouse events at a pixel of a picture's inner area.
-inline QPoint Innen(const plat::Bildfeld& b, int x, int y) { return {x + b.Rand(), y + b.Rand()}; }
+inline QPoint Innen(const plat::Bildfeld& b, int x, int y) {
+    return {x + b.Rand(), y + b.Rand()};
+}
 inline void Druecken(QWidget* w, QPoint p, Qt::MouseButton k = Qt::LeftButton) {
     QTest::mousePress(w, k, Qt::NoModifier, p);
 }
@@ -32,9 +38,14 @@ inline void Bewegen(QWidget* w, QPoint p) {
     QApplication::sendEvent(w, &e);
 }
 
+// A left click (press and release) in the middle of a control.
+inline void Klicken(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
 // Runs `aktion(n)` inside the n-th yield (counted from 1) while it answers true it stays armed.
 class YieldSkript {
-public:
+  public:
     explicit YieldSkript(std::function<bool(int)> aktion) : aktion_(std::move(aktion)) {
         plat::SetzeYieldBeobachter([this] {
             if (!aktion_(++zaehler_)) plat::SetzeYieldBeobachter(nullptr);
@@ -43,20 +54,21 @@ public:
     ~YieldSkript() { plat::SetzeYieldBeobachter(nullptr); }
     int Yields() const { return zaehler_; }
 
-private:
+  private:
     std::function<bool(int)> aktion_;
     int zaehler_ = 0;
 };
 
 // A fresh program (window after its Load event) for every test.
 class ProgrammTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { q = std::make_unique<Quelmwarte>(); }
     void TearDown() override {
         plat::SetzeYieldBeobachter(nullptr);
         q.reset();
     }
     Form1& f() { return q->form; }
+    FraktalBild& bild() { return q->bild; }
     std::unique_ptr<Quelmwarte> q;
 };
 

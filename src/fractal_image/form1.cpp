@@ -88,7 +88,13 @@ plat::Bildfeld* Bild(QWidget* eltern, int l, int o, int b, int h, bool flach, pl
 
 }  // namespace
 
+static void BilderLaden() {
+    // The pictures of the definition are compiled into the library.
+    Q_INIT_RESOURCE(quelmwarte);
+}
+
 Form1::Form1() {
+    BilderLaden();
     setWindowTitle("Quelmwarte");
     setWindowIcon(QIcon(":/quelmwarte.ico"));
 

@@ -1,7 +1,8 @@
 #include "fractal_image/spaltenrechner.h"
 
 #include <algorithm>
-#include <bit>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -104,6 +105,7 @@ inline void KernZellen(const Spalte& s, const double* y, std::size_t anzahl, Erg
         V zNeuRe[kGruppen], zNeuIm[kGruppen];
         M entkommen[kGruppen], fertig[kGruppen];
         M irgendwo{};
+#pragma GCC unroll 4
         for (int g = 0; g < kGruppen; ++g) {
             zNeuRe[g] = (zRe[g] * zRe[g] - zIm[g] * zIm[g]) + cRe;
             zNeuIm[g] = zIm[g] * (zRe[g] * zwei) + cIm[g];
@@ -136,6 +138,7 @@ inline void KernZellen(const Spalte& s, const double* y, std::size_t anzahl, Erg
             }
             if (!Satz::Irgendeins(nochAktiv)) return;
         }
+#pragma GCC unroll 4
         for (int g = 0; g < kGruppen; ++g) {
             zRe[g] = zNeuRe[g];
             zIm[g] = zNeuIm[g];
@@ -176,33 +179,49 @@ Kern KernFuer(Befehlssatz satz) {
 #endif
 }
 
-// Cells per piece of work: a column of the finest grid falls into about five pieces.
-constexpr std::size_t kStueck = 128;
+// A column announced ahead is one piece of work: the worker that takes it lays out its cells and computes
+// them all. A column needed now is split into pieces of this many cells, shared by the pool and the caller.
+constexpr std::size_t kStueck = 64;
+// A worker computing a whole column looks for the end of the engine after each run of this many cells.
+constexpr std::size_t kGanzStueck = 1024;
 
-// One column's job. Its buffers are only written by whoever claimed a piece; the counters are guarded
-// by the engine's mutex.
+// One column's job. `ganz`, `stuecke` and `vergeben` are guarded by the engine's mutex; the cells and
+// results are written only by whoever claimed a piece, and `erledigt` publishes them.
 struct Auftrag {
     Spalte spalte;
+    bool ganz = true;
     std::vector<double> y;
     std::vector<Ergebnis> ergebnis;
-    std::size_t stuecke = 0;
+    std::size_t stuecke = 1;
     std::size_t vergeben = 0;
-    std::size_t erledigt = 0;
+    std::atomic<std::size_t> erledigt = 0;
 };
 
-std::shared_ptr<Auftrag> NeuerAuftrag(const Spalte& s) {
-    auto auftrag = std::make_shared<Auftrag>();
-    auftrag->spalte = s;
-    auftrag->y = ZellenDerSpalte(s.minY, s.maxY, s.schrittY).y;
-    auftrag->ergebnis.resize(auftrag->y.size());
-    auftrag->stuecke = (auftrag->y.size() + kStueck - 1) / kStueck;
-    return auftrag;
+void LegeAus(Auftrag& auftrag) {
+    auftrag.y = ZellenDerSpalte(auftrag.spalte.minY, auftrag.spalte.maxY, auftrag.spalte.schrittY).y;
+    auftrag.ergebnis.resize(auftrag.y.size());
 }
 
-void RechneStueck(Kern kern, Auftrag& auftrag, std::size_t stueck) {
-    const std::size_t von = stueck * kStueck;
-    const std::size_t bis = std::min(von + kStueck, auftrag.y.size());
-    kern(auftrag.spalte, auftrag.y.data() + von, bis - von, auftrag.ergebnis.data() + von);
+// Turns a laid-out job into pieces of kStueck cells (none for an empty column).
+void Teile(Auftrag& auftrag) {
+    auftrag.ganz = false;
+    auftrag.stuecke = (auftrag.y.size() + kStueck - 1) / kStueck;
+    auftrag.vergeben = 0;
+}
+
+void RechneStueck(Kern kern, Auftrag& auftrag, std::size_t stueck, const std::atomic<bool>& ende) {
+    if (auftrag.ganz) {
+        LegeAus(auftrag);
+        for (std::size_t von = 0; von < auftrag.y.size() && !ende.load(); von += kGanzStueck) {
+            const std::size_t bis = std::min(von + kGanzStueck, auftrag.y.size());
+            kern(auftrag.spalte, auftrag.y.data() + von, bis - von, auftrag.ergebnis.data() + von);
+        }
+    } else {
+        const std::size_t von = stueck * kStueck;
+        const std::size_t bis = std::min(von + kStueck, auftrag.y.size());
+        kern(auftrag.spalte, auftrag.y.data() + von, bis - von, auftrag.ergebnis.data() + von);
+    }
+    auftrag.erledigt.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace
@@ -220,14 +239,23 @@ void RechneZellen(Befehlssatz satz, const Spalte& s, const double* y, std::size_
     KernFuer(satz)(s, y, anzahl, aus);
 }
 
+// Waking a sleeping thread is a system call whose cost falls on the waker and whose delay until the thread
+// runs can reach a good part of a millisecond. The build asks for a column and announces the next one every
+// few dozen microseconds, so a few workers keep watching for new pieces for a while after running out
+// instead of going to sleep at once; a worker that takes a piece while more are waiting and nobody watches
+// wakes a sleeping one, so the pool grows to the work without the calling thread paying for it.
+constexpr unsigned kWaechter = 2;
+constexpr auto kWachzeit = std::chrono::milliseconds(3);
+
 struct SpaltenRechner::Innen {
     const Kern kern = KernFuer(Befehlssatz::Avx2);
     std::mutex mutex;
-    std::condition_variable arbeit;                 // workers wait here for unclaimed pieces
-    std::condition_variable erledigt;               // the caller waits here for the pieces of its column
+    std::condition_variable arbeit;                 // sleeping workers wait here for unclaimed pieces
     std::deque<std::shared_ptr<Auftrag>> schlange;  // announced columns, the one needed first in front
-    std::size_t offen = 0;                          // unclaimed pieces in schlange
-    bool ende = false;
+    std::atomic<std::size_t> offen = 0;             // unclaimed pieces in schlange; written under the mutex
+    std::atomic<bool> ende = false;                 // written under the mutex
+    std::size_t schlafend = 0;                      // workers waiting on `arbeit`
+    std::size_t wachend = 0;                        // workers watching `offen` without the mutex
     std::vector<std::thread> arbeiter;
 
     // Only the calling thread touches these.
@@ -236,27 +264,53 @@ struct SpaltenRechner::Innen {
 
     static std::size_t Unvergeben(const Auftrag& auftrag) { return auftrag.stuecke - auftrag.vergeben; }
 
-    void Wecke(std::size_t stuecke) {
-        if (stuecke >= arbeiter.size()) {
-            arbeit.notify_all();
-        } else {
-            for (std::size_t i = 0; i < stuecke; ++i) arbeit.notify_one();
+    // With the mutex held, for a worker: whether there are more unclaimed pieces than watchers to take
+    // them, and a sleeping worker to wake for them.
+    bool SollWecken() const { return offen > wachend && schlafend > 0; }
+    // For the calling thread: only when all workers sleep; once one runs, the workers wake each other.
+    bool SollAufwecken() const { return offen > 0 && schlafend == arbeiter.size(); }
+
+    // Watches for pieces without the mutex; false when the watch ran out.
+    bool Wache() const {
+        const auto bis = std::chrono::steady_clock::now() + kWachzeit;
+        while (offen.load() == 0 && !ende.load()) {
+            std::this_thread::yield();
+            if (std::chrono::steady_clock::now() > bis) return false;
         }
+        return true;
     }
 
     void Arbeite() {
         std::unique_lock<std::mutex> sperre(mutex);
+        bool frisch = true;  // just finished a piece or woke: may watch before sleeping
         for (;;) {
-            arbeit.wait(sperre, [this] { return ende || offen > 0; });
             if (ende) return;
+            if (offen == 0) {
+                if (frisch && wachend < kWaechter) {
+                    ++wachend;
+                    sperre.unlock();
+                    const bool gefunden = Wache();
+                    sperre.lock();
+                    --wachend;
+                    frisch = gefunden;
+                } else {
+                    ++schlafend;
+                    arbeit.wait(sperre, [this] { return ende || offen > 0; });
+                    --schlafend;
+                    frisch = true;
+                }
+                continue;
+            }
             const auto auftrag = *std::find_if(schlange.begin(), schlange.end(),
                                                [](const auto& a) { return Unvergeben(*a) > 0; });
             const std::size_t stueck = auftrag->vergeben++;
             --offen;
+            const bool wecken = SollWecken();
             sperre.unlock();
-            RechneStueck(kern, *auftrag, stueck);
+            if (wecken) arbeit.notify_one();
+            RechneStueck(kern, *auftrag, stueck, ende);
             sperre.lock();
-            if (++auftrag->erledigt == auftrag->stuecke) erledigt.notify_all();
+            frisch = true;
         }
     }
 };
@@ -288,39 +342,47 @@ const std::vector<Ergebnis>& SpaltenRechner::Rechne(const Spalte& s) {
     Innen& in = *innen_;
     if (in.aktuelleSpalte && *in.aktuelleSpalte == s) return in.aktuell;
 
+    std::unique_lock<std::mutex> sperre(in.mutex);
     std::shared_ptr<Auftrag> auftrag;
-    {
-        std::lock_guard<std::mutex> sperre(in.mutex);
-        const auto treffer = std::find_if(in.schlange.begin(), in.schlange.end(),
-                                          [&s](const auto& a) { return a->spalte == s; });
-        if (treffer != in.schlange.end()) {
-            // The columns announced before this one were skipped.
-            for (auto it = in.schlange.begin(); it != treffer; ++it) in.offen -= Innen::Unvergeben(**it);
-            in.schlange.erase(in.schlange.begin(), treffer);
-            auftrag = in.schlange.front();
-        }
+    const auto treffer =
+        std::find_if(in.schlange.begin(), in.schlange.end(), [&s](const auto& a) { return a->spalte == s; });
+    if (treffer != in.schlange.end()) {
+        // The columns announced before this one were skipped.
+        for (auto it = in.schlange.begin(); it != treffer; ++it) in.offen -= Innen::Unvergeben(**it);
+        in.schlange.erase(in.schlange.begin(), treffer);
+        auftrag = in.schlange.front();
     }
-    if (!auftrag) {
-        auftrag = NeuerAuftrag(s);
-        {
-            std::lock_guard<std::mutex> sperre(in.mutex);
-            in.schlange.push_front(auftrag);
-            in.offen += auftrag->stuecke;
+    if (!auftrag || (auftrag->ganz && auftrag->vergeben == 0)) {
+        // Not started: lay the column out here and split it over the pool. A job taken from the list is
+        // claimed first, so that no worker starts it meanwhile.
+        if (auftrag) {
+            auftrag->vergeben = 1;
+            --in.offen;
+        } else {
+            auftrag = std::make_shared<Auftrag>();
+            auftrag->spalte = s;
         }
-        in.Wecke(auftrag->stuecke);
+        sperre.unlock();
+        LegeAus(*auftrag);
+        sperre.lock();
+        Teile(*auftrag);
+        if (in.schlange.empty() || in.schlange.front() != auftrag) in.schlange.push_front(auftrag);
+        in.offen += auftrag->stuecke;
+        if (in.SollAufwecken()) in.arbeit.notify_one();
     }
 
-    // Help with the column's unclaimed pieces, then wait for those the workers hold.
-    std::unique_lock<std::mutex> sperre(in.mutex);
+    // Help with the column's unclaimed pieces, then wait for those the workers hold: at most one piece each.
     while (auftrag->vergeben < auftrag->stuecke) {
         const std::size_t stueck = auftrag->vergeben++;
         --in.offen;
         sperre.unlock();
-        RechneStueck(in.kern, *auftrag, stueck);
+        RechneStueck(in.kern, *auftrag, stueck, in.ende);
         sperre.lock();
-        ++auftrag->erledigt;
     }
-    in.erledigt.wait(sperre, [&] { return auftrag->erledigt == auftrag->stuecke; });
+    const std::size_t stuecke = auftrag->stuecke;
+    sperre.unlock();
+    while (auftrag->erledigt.load(std::memory_order_acquire) < stuecke) std::this_thread::yield();
+    sperre.lock();
     in.schlange.erase(std::find(in.schlange.begin(), in.schlange.end(), auftrag));
     sperre.unlock();
 
@@ -354,17 +416,22 @@ void SpaltenRechner::Vorausrechnen(std::vector<Spalte> naechste) {
                 hinweis = j + 1;
             }
         }
-        neu.push_back(auftrag ? std::move(auftrag) : NeuerAuftrag(s));
+        if (!auftrag) {
+            auftrag = std::make_shared<Auftrag>();
+            auftrag->spalte = s;
+        }
+        neu.push_back(std::move(auftrag));
     }
 
-    std::size_t offen = 0;
+    bool wecken = false;
     {
         std::lock_guard<std::mutex> sperre(in.mutex);
-        in.schlange = std::move(neu);
-        for (const auto& a : in.schlange) offen += Innen::Unvergeben(*a);
-        in.offen = offen;
+        in.schlange.swap(neu);
+        in.offen = 0;
+        for (const auto& a : in.schlange) in.offen += Innen::Unvergeben(*a);
+        wecken = in.SollAufwecken();
     }
-    in.Wecke(offen);
+    if (wecken) in.arbeit.notify_one();
 }
 
 }  // namespace fraktal

@@ -24,33 +24,45 @@ bool Endlich(double a, double b) {
     return std::isfinite(a) && std::isfinite(b);
 }
 
-// Clips the segment (x1,y1)-(x2,y2) to the rectangle [xmin,xmax] x [ymin,ymax] (Liang-Barsky).
+// Clips the segment (x1,y1)-(x2,y2) to the rectangle [xmin,xmax] x [ymin,ymax] (Cohen-Sutherland).
+// A clipped end is set onto the edge itself and only its other coordinate is interpolated, so
+// ends far out (up to the single-precision range) still give exact places on the edges.
 bool Kappen(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin, double xmax,
             double ymax) {
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-            if (t > t1) return false;
-            t0 = std::max(t0, t);
+    auto code = [&](double x, double y) {
+        return (x < xmin ? 1 : 0) | (x > xmax ? 2 : 0) | (y < ymin ? 4 : 0) | (y > ymax ? 8 : 0);
+    };
+    int c1 = code(x1, y1), c2 = code(x2, y2);
+    for (int runde = 0; runde < 8; ++runde) {
+        if (!(c1 | c2)) return true;
+        if (c1 & c2) return false;
+        const int c = c1 ? c1 : c2;
+        double x, y;
+        if (c & 1) {
+            x = xmin;
+            y = y1 + (y2 - y1) * ((xmin - x1) / (x2 - x1));
+        } else if (c & 2) {
+            x = xmax;
+            y = y1 + (y2 - y1) * ((xmax - x1) / (x2 - x1));
+        } else if (c & 4) {
+            y = ymin;
+            x = x1 + (x2 - x1) * ((ymin - y1) / (y2 - y1));
         } else {
-            if (t < t0) return false;
-            t1 = std::min(t1, t);
+            y = ymax;
+            x = x1 + (x2 - x1) * ((ymax - y1) / (y2 - y1));
+        }
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        if (c == c1) {
+            x1 = x;
+            y1 = y;
+            c1 = code(x1, y1);
+        } else {
+            x2 = x;
+            y2 = y;
+            c2 = code(x2, y2);
         }
     }
-    const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
-    x2 = x1 + t1 * dx;
-    y2 = y1 + t1 * dy;
-    x1 = nx1;
-    y1 = ny1;
-    return true;
+    return !(c1 | c2);
 }
 
 int KnopfCode(Qt::MouseButton b) {
@@ -254,14 +266,16 @@ void Form::Malen(QPainter& p) const {
         p.setBrush(Qt::NoBrush);
         return;
     }
-    // A circle in the square of the shorter side; the wide border grows half outwards.
-    const int d = std::min(breite_, hoehe_) + randbreite_ / 2;
+    // A circle in the square of the shorter side; a wide border is centred on the outline and
+    // reaches (width - 2) / 2 pixels beyond it.
+    const int aus = std::max(0, (randbreite_ - 2) / 2);
+    const int d = std::min(breite_, hoehe_) + 2 * aus;
     const double mitte = (d - 1) / 2.0, aussen = d / 2.0, innen = aussen - randbreite_;
     p.setPen(farbe);
     for (int j = 0; j < d; ++j)
         for (int i = 0; i < d; ++i) {
             const double r = std::hypot(i - mitte, j - mitte);
-            if (r <= aussen && r > innen) p.drawPoint(x0 + i, y0 + j);
+            if (r <= aussen && r > innen) p.drawPoint(x0 - aus + i, y0 - aus + j);
         }
 }
 

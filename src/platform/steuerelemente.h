@@ -22,6 +22,7 @@ using Handler = std::function<void()>;
 // Mouse events of any control: a move over it, and a click (press and release on it).
 // A move never reaches the control's container, whether or not the control has a handler.
 class Ereignisse : public QObject {
+    Q_OBJECT
   public:
     static Ereignisse& Von(QWidget* w);
     Handler mouseMove;
