@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
@@ -65,7 +66,18 @@ class ProgrammTest : public ::testing::Test {
     void SetUp() override { q = std::make_unique<Quelmwarte>(); }
     void TearDown() override {
         plat::SetzeYieldBeobachter(nullptr);
+        const bool beendet = q->form.Beendet();
         q.reset();
+        // What the main loop would delete on its next turn goes now, so nothing of this test
+        // (a finished drag, say) lives on into the next one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (beendet) NeuerProgrammlauf();
+    }
+    // Ending the program asks the application to quit, which would make every later local event
+    // loop (a modal box) return at once; one short run of the main loop clears that request.
+    static void NeuerProgrammlauf() {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
     Form1& f() { return q->form; }
     FraktalBild& bild() { return q->bild; }

@@ -189,6 +189,12 @@ namespace {
 void Setze(double& ort, double pixel) {
     if (std::isfinite(pixel)) ort = std::clamp(pixel, -kPixelGrenze, kPixelGrenze);
 }
+
+// The pixel that shows a place: places are shown in whole twips (15 to the pixel), so a place
+// given in single precision a hair before a pixel edge stands on that edge.
+int OrtPixel(double p) {
+    return PixelIndex(std::round(p * 15) / 15);
+}
 }  // namespace
 
 void Linie::SetX1(float v) {
@@ -213,12 +219,12 @@ void Linie::Malen(QPainter& p) const {
     stift.setWidth(breite_);
     stift.setCapStyle(breite_ > 1 ? Qt::FlatCap : Qt::SquareCap);
     p.setPen(stift);
-    const bool senkrecht = std::floor(x1_) == std::floor(x2_);
-    const bool waagrecht = std::floor(y1_) == std::floor(y2_);
+    const bool senkrecht = OrtPixel(x1_) == OrtPixel(x2_);
+    const bool waagrecht = OrtPixel(y1_) == OrtPixel(y2_);
     // A one-pixel line runs through pixel centres; a wide one is centred on its ends.
     const double versatz = breite_ > 1 ? 0.0 : 0.5;
-    double ax = std::floor(x1_) + versatz, ay = std::floor(y1_) + versatz;
-    double bx = std::floor(x2_) + versatz, by = std::floor(y2_) + versatz;
+    double ax = OrtPixel(x1_) + versatz, ay = OrtPixel(y1_) + versatz;
+    double bx = OrtPixel(x2_) + versatz, by = OrtPixel(y2_) + versatz;
     if (breite_ > 1) {
         if (senkrecht) ax = bx = x1_;
         if (waagrecht) ay = by = y1_;
@@ -253,7 +259,7 @@ void Form::SetTop(float v) {
 }
 
 void Form::Malen(QPainter& p) const {
-    const int x0 = PixelIndex(links_), y0 = PixelIndex(oben_);
+    const int x0 = OrtPixel(links_), y0 = OrtPixel(oben_);
     const QColor farbe = ZuQColor(rand_);
     if (art_ == Art::Rechteck) {
         p.setPen(Qt::NoPen);
@@ -441,11 +447,14 @@ Form* Bildfeld::NeueForm(Form::Art art, double links, double oben, int breite, i
 }
 
 void Bildfeld::SetzeKindOrt(QWidget* kind, float links, float oben) {
+    // The place is taken in whole twips (15 to the pixel) and the control stands at the pixel
+    // that holds it, so a place given in single precision a hair before a pixel edge stays on it.
+    const auto pixel = [](double p) {
+        return static_cast<int>(std::floor(std::round(std::clamp(p, -1.0e6, 1.0e6) * 15) / 15));
+    };
     const double px = NachPixelX(links), py = NachPixelY(oben);
-    const int x =
-        std::isfinite(px) ? static_cast<int>(std::clamp(std::floor(px), -1.0e6, 1.0e6)) : kind->x() - rand_;
-    const int y =
-        std::isfinite(py) ? static_cast<int>(std::clamp(std::floor(py), -1.0e6, 1.0e6)) : kind->y() - rand_;
+    const int x = std::isfinite(px) ? pixel(px) : kind->x() - rand_;
+    const int y = std::isfinite(py) ? pixel(py) : kind->y() - rand_;
     kind->move(x + rand_, y + rand_);
 }
 
