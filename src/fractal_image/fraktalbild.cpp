@@ -1,6 +1,7 @@
 #include "fractal_image/fraktalbild.h"
 
 #include "fractal_image/spaltenrechner.h"
+#include "platform/einfach.h"
 
 FraktalBild::FraktalBild(Form1& form) : f_(form), rechner_(std::make_unique<fraktal::SpaltenRechner>()) {
     f_.cmdFraktal->onClick = [this] { Bildaufbau(); };
@@ -56,6 +57,6 @@ void FraktalBild::Hilfe(const QString& text) {
 
 bool FraktalBild::Zellkasten(plat::Bildfeld& bild, plat::Farbe farbe) {
     const double x2 = var.PunktX + var.SchrittX, y2 = var.PunktY + var.SchrittY;
-    return bild.Box(static_cast<float>(var.PunktX), static_cast<float>(var.PunktY), static_cast<float>(x2),
-                    static_cast<float>(y2), farbe);
+    return bild.Box(plat::Einfach(var.PunktX), plat::Einfach(var.PunktY), plat::Einfach(x2), plat::Einfach(y2),
+                    farbe);
 }

@@ -122,6 +122,9 @@ class ZiehVorgang : public QObject {
 
   private:
     void Beenden(QPoint global) {
+        // The drag is over at once: later releases (also within the same yield) are the
+        // window's again.
+        qApp->removeEventFilter(this);
         QPointer<Bildfeld> quelle = quelle_;
         Bildfeld* ziel = nullptr;
         if (quelle) {

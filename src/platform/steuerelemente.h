@@ -85,6 +85,10 @@ class Optionsknopf : public QRadioButton {
     explicit Optionsknopf(QWidget* eltern);
     bool Value() const { return isChecked(); }
     void SetValue(bool v) { setChecked(v); }
+
+  protected:
+    // A click anywhere on the control selects it, not only on its mark.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // Yields to the event loop once: everything pending is handled before it returns.
