@@ -63,7 +63,11 @@ class YieldSkript {
 // A fresh program (window after its Load event) for every test.
 class ProgrammTest : public ::testing::Test {
   protected:
-    void SetUp() override { q = std::make_unique<Quelmwarte>(); }
+    void SetUp() override {
+        // A press left without its release by an earlier test must not count as a held button.
+        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        q = std::make_unique<Quelmwarte>();
+    }
     void TearDown() override {
         plat::SetzeYieldBeobachter(nullptr);
         const bool beendet = q->form.Beendet();

@@ -1,6 +1,8 @@
 #pragma once
 // The control screen: a pane over the main picture with its own scale, moved by drag and
 // drop, that traces the orbit of the chosen point step by step.
+#include <optional>
+
 #include "fractal_image/form1.h"
 
 class Kontrollschirm {
@@ -21,6 +23,15 @@ class Kontrollschirm {
     // Window variables of the orbit trace.
     double SpurRe = 0, SpurIm = 0;
 
+    // A double as a drawing coordinate: nothing when it lies beyond the single-precision range.
+    static std::optional<float> AlsKoordinate(double v);
+    // Whether a corner coordinate 3/k of the pane's scale is usable: finite, within the
+    // single-precision range and not so small that the pane would span next to no width.
+    static bool SkalaBrauchbar(double ecke);
+
   private:
+    // One orbit step; answers false where an operation fails and the step ends there.
+    bool Spurschritt();
+
     Form1& f_;
 };
