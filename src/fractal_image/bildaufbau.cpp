@@ -35,7 +35,6 @@ bool FraktalBild::GitterTauglich(double minX, double maxX, double minY, double m
 void FraktalBild::Bildaufbau() {
     if (f_.Beendet()) return;
     plat::Bildfeld& haupt = *f_.picQuelm[0];
-    plat::Bildfeld& ueber = *f_.picQuelm[1];
 
     // A view that can't be laid out as a grid is refused: nothing changes.
     const double minX = Zahl(f_.txtMinX), maxX = Zahl(f_.txtMaxX), minY = Zahl(f_.txtMinY),
@@ -98,26 +97,29 @@ void FraktalBild::Bildaufbau() {
         }
         rechner_->Vorausrechnen(std::move(naechste));
 
-        haupt.Sammeln(true);
-        ueber.Sammeln(true);
-        for (std::size_t i = 0; i < zellen.y.size(); ++i) {
-            var.PunktY = zellen.y[i];
+        // The cell boxes of the column: from PunktX to PunktX + SchrittX and from each cell's
+        // PunktY to PunktY + SchrittY, into the main picture and, while the zoom factor text
+        // reads "1", into the overview.
+        const std::size_t n = zellen.y.size();
+        std::vector<float> unten(n), oben(n);
+        std::vector<plat::Farbe> farben(n);
+        for (std::size_t i = 0; i < n; ++i) {
             const fraktal::Ergebnis& e = erg[i];
-            var.IterN = e.schritt;
-            if (e.entkommen) {
-                for (var.BildNr = 0; var.BildNr <= var.BildNrMax; ++var.BildNr) {
-                    const plat::Farbe farbe = e.schritt < weissAb ? baender[e.schritt % 8] : weiss;
-                    Zellkasten(*f_.picQuelm[var.BildNr], farbe);
-                }
-            } else {
-                const plat::Farbe farbe = zykel > e.abstand ? schwarz : zykelFarbe;
-                Zellkasten(haupt, farbe);
-                if (var.BildNrMax == 1) Zellkasten(ueber, farbe);
-            }
+            unten[i] = plat::Einfach(zellen.y[i]);
+            oben[i] = plat::Einfach(zellen.y[i] + var.SchrittY);
+            if (e.entkommen)
+                farben[i] = e.schritt < weissAb ? baender[e.schritt % 8] : weiss;
+            else
+                farben[i] = zykel > e.abstand ? schwarz : zykelFarbe;
+        }
+        if (n > 0) {
+            var.IterN = erg[n - 1].schritt;
+            var.BildNr = var.BildNrMax + 1;
         }
         var.PunktY = zellen.ende;
-        haupt.Sammeln(false);
-        ueber.Sammeln(false);
+        const float links = plat::Einfach(var.PunktX), rechts = plat::Einfach(var.PunktX + var.SchrittX);
+        for (int bild = 0; bild <= var.BildNrMax; ++bild)
+            f_.picQuelm[bild]->Spalte(links, rechts, unten.data(), oben.data(), farben.data(), n);
 
         if (!Rueckt(var.PunktX, schritt)) break;
         var.PunktX += schritt;

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -120,10 +122,11 @@ inline void KernZellen(const Spalte& s, const double* y, std::size_t anzahl, Erg
             for (int g = 0; g < kGruppen; ++g) {
                 for (int b = 0; b < kBahnen; ++b) {
                     if (!fertig[g][b]) continue;
-                    aus[index[g][b]] = entkommen[g][b] ? Ergebnis{true, static_cast<int>(n[g][b]), 0.0}
-                                                       : Ergebnis{false, letzter + 1,
-                                                                  SchrittAbstand(zNeuRe[g][b], zNeuIm[g][b],
-                                                                                 zRe[g][b], zIm[g][b])};
+                    aus[index[g][b]] =
+                        entkommen[g][b]
+                            ? Ergebnis{true, static_cast<int>(n[g][b]), 0.0}
+                            : Ergebnis{false, letzter + 1,
+                                       SchrittAbstand(zNeuRe[g][b], zNeuIm[g][b], zRe[g][b], zIm[g][b])};
                     if (naechste < anzahl) {
                         index[g][b] = naechste;
                         cIm[g][b] = y[naechste++];
@@ -179,50 +182,68 @@ Kern KernFuer(Befehlssatz satz) {
 #endif
 }
 
-// A column announced ahead is one piece of work: the worker that takes it lays out its cells and computes
-// them all. A column needed now is split into pieces of this many cells, shared by the pool and the caller.
-constexpr std::size_t kStueck = 64;
-// A worker computing a whole column looks for the end of the engine after each run of this many cells.
-constexpr std::size_t kGanzStueck = 1024;
+// A column is split into pieces of work of about this many steps at most (cells times steps per cell), so
+// that a piece holds a worker for a fraction of a millisecond; short counts give whole columns.
+constexpr std::size_t kStueckSchritte = 128 * 1024;
 
-// One column's job. `ganz`, `stuecke` and `vergeben` are guarded by the engine's mutex; the cells and
-// results are written only by whoever claimed a piece, and `erledigt` publishes them.
+// One column's job. The first to take it, a worker or the caller, lays out its cells and pieces; pieces are
+// then claimed by counting `naechstes` up, and whoever claims one writes its results and marks it in
+// `fertig`, which publishes them.
 struct Auftrag {
-    Spalte spalte;
-    bool ganz = true;
+    enum Zustand : int { kNeu, kWirdAusgelegt, kAusgelegt };
+
+    const Spalte spalte;
+    // Written by whoever lays the job out, before `zustand` becomes kAusgelegt.
     std::vector<double> y;
     std::vector<Ergebnis> ergebnis;
-    std::size_t stuecke = 1;
-    std::size_t vergeben = 0;
-    std::atomic<std::size_t> erledigt = 0;
-};
+    std::size_t stueckZellen = 0;
+    std::size_t stuecke = 0;
+    std::unique_ptr<std::atomic<bool>[]> fertig;
+    std::atomic<int> zustand = kNeu;  // leaves kNeu under the engine's mutex
+    std::atomic<std::size_t> naechstes = 0;
+    std::atomic<bool> geschlossen = false;
 
-void LegeAus(Auftrag& auftrag) {
-    auftrag.y = ZellenDerSpalte(auftrag.spalte.minY, auftrag.spalte.maxY, auftrag.spalte.schrittY).y;
-    auftrag.ergebnis.resize(auftrag.y.size());
-}
+    explicit Auftrag(const Spalte& s) : spalte(s) {}
 
-// Turns a laid-out job into pieces of kStueck cells (none for an empty column).
-void Teile(Auftrag& auftrag) {
-    auftrag.ganz = false;
-    auftrag.stuecke = (auftrag.y.size() + kStueck - 1) / kStueck;
-    auftrag.vergeben = 0;
-}
-
-void RechneStueck(Kern kern, Auftrag& auftrag, std::size_t stueck, const std::atomic<bool>& ende) {
-    if (auftrag.ganz) {
-        LegeAus(auftrag);
-        for (std::size_t von = 0; von < auftrag.y.size() && !ende.load(); von += kGanzStueck) {
-            const std::size_t bis = std::min(von + kGanzStueck, auftrag.y.size());
-            kern(auftrag.spalte, auftrag.y.data() + von, bis - von, auftrag.ergebnis.data() + von);
-        }
-    } else {
-        const std::size_t von = stueck * kStueck;
-        const std::size_t bis = std::min(von + kStueck, auftrag.y.size());
-        kern(auftrag.spalte, auftrag.y.data() + von, bis - von, auftrag.ergebnis.data() + von);
+    bool Ausgelegt() const { return zustand.load(std::memory_order_acquire) == kAusgelegt; }
+    // Nothing left to take: closed, or laid out with every piece claimed.
+    bool Erschoepft() const { return geschlossen.load() || (Ausgelegt() && naechstes.load() >= stuecke); }
+    // Something to take now: laying it out, or a piece.
+    bool Nehmbar() const { return !Erschoepft() && zustand.load() != kWirdAusgelegt; }
+    // With the engine's mutex held: whether the caller is the one to lay it out.
+    bool UebernimmAuslegen() {
+        if (zustand.load() != kNeu) return false;
+        zustand.store(kWirdAusgelegt);
+        return true;
     }
-    auftrag.erledigt.fetch_add(1, std::memory_order_release);
-}
+    // Leaves the unclaimed pieces undone; pieces in hand are finished.
+    void Schliesse() { geschlossen.store(true); }
+
+    void LegeAus() {
+        y = ZellenDerSpalte(spalte.minY, spalte.maxY, spalte.schrittY).y;
+        ergebnis.resize(y.size());
+        const std::size_t schritte =
+            static_cast<std::size_t>(std::max(LetzterSchritt(spalte.iterationen), 0)) + 1;
+        stueckZellen = std::clamp<std::size_t>(kStueckSchritte / schritte, 64, 1024);
+        stuecke = (y.size() + stueckZellen - 1) / stueckZellen;
+        fertig = std::make_unique<std::atomic<bool>[]>(stuecke);
+        zustand.store(kAusgelegt, std::memory_order_release);
+    }
+
+    // Only once laid out.
+    void Rechne(Kern kern, std::size_t stueck, Ergebnis* aus) const {
+        const std::size_t von = stueck * stueckZellen;
+        const std::size_t bis = std::min(von + stueckZellen, y.size());
+        kern(spalte, y.data() + von, bis - von, aus + von);
+    }
+    // Only once laid out: claims and computes pieces as long as there are any.
+    void Arbeite(Kern kern, const std::atomic<bool>& ende) {
+        for (std::size_t k; !ende.load() && !geschlossen.load() && (k = naechstes.fetch_add(1)) < stuecke;) {
+            Rechne(kern, k, ergebnis.data());
+            fertig[k].store(true, std::memory_order_release);
+        }
+    }
+};
 
 }  // namespace
 
@@ -241,39 +262,58 @@ void RechneZellen(Befehlssatz satz, const Spalte& s, const double* y, std::size_
 
 // Waking a sleeping thread is a system call whose cost falls on the waker and whose delay until the thread
 // runs can reach a good part of a millisecond. The build asks for a column and announces the next one every
-// few dozen microseconds, so a few workers keep watching for new pieces for a while after running out
-// instead of going to sleep at once; a worker that takes a piece while more are waiting and nobody watches
-// wakes a sleeping one, so the pool grows to the work without the calling thread paying for it.
+// few dozen microseconds, so a few workers keep watching for new work for a while after running out
+// instead of going to sleep at once. The calling thread wakes a worker only when all sleep; a worker that
+// finds columns piling up wakes more, so the pool grows to the work without the calling thread paying.
 constexpr unsigned kWaechter = 2;
 constexpr auto kWachzeit = std::chrono::milliseconds(3);
+// How long the caller waits for a piece a worker holds before computing it itself: a worker that the
+// system has put aside for other programs must not hold up the build.
+constexpr auto kGnadenfrist = std::chrono::microseconds(500);
 
 struct SpaltenRechner::Innen {
     const Kern kern = KernFuer(Befehlssatz::Avx2);
     std::mutex mutex;
-    std::condition_variable arbeit;                 // sleeping workers wait here for unclaimed pieces
+    std::condition_variable arbeit;                 // sleeping workers wait here for new work
     std::deque<std::shared_ptr<Auftrag>> schlange;  // announced columns, the one needed first in front
-    std::atomic<std::size_t> offen = 0;             // unclaimed pieces in schlange; written under the mutex
+    std::size_t erster = 0;                         // the jobs in schlange before this index are exhausted
+    std::atomic<std::uint64_t> stand = 0;           // counts additions of work
     std::atomic<bool> ende = false;                 // written under the mutex
     std::size_t schlafend = 0;                      // workers waiting on `arbeit`
-    std::size_t wachend = 0;                        // workers watching `offen` without the mutex
+    std::size_t wachend = 0;                        // workers watching `stand` without the mutex
     std::vector<std::thread> arbeiter;
 
     // Only the calling thread touches these.
     std::vector<Ergebnis> aktuell;
     std::optional<Spalte> aktuelleSpalte;
 
-    static std::size_t Unvergeben(const Auftrag& auftrag) { return auftrag.stuecke - auftrag.vergeben; }
+    // With the mutex held: the first job with something to take, or none.
+    std::shared_ptr<Auftrag> Offener() {
+        while (erster < schlange.size() && schlange[erster]->Erschoepft()) ++erster;
+        for (std::size_t i = erster; i < schlange.size(); ++i) {
+            if (schlange[i]->Nehmbar()) return schlange[i];
+        }
+        return nullptr;
+    }
 
-    // With the mutex held, for a worker: whether there are more unclaimed pieces than watchers to take
-    // them, and a sleeping worker to wake for them.
-    bool SollWecken() const { return offen > wachend && schlafend > 0; }
-    // For the calling thread: only when all workers sleep; once one runs, the workers wake each other.
-    bool SollAufwecken() const { return offen > 0 && schlafend == arbeiter.size(); }
+    // With the mutex held, after adding work: whether the calling thread has to wake a worker. Only when
+    // all sleep; once one runs, the workers wake each other.
+    bool NeueArbeit() {
+        ++stand;
+        return schlafend == arbeiter.size();
+    }
 
-    // Watches for pieces without the mutex; false when the watch ran out.
-    bool Wache() const {
+    // Lays a job out and lets the watchers know that its pieces are there. (Sleeping workers are not woken
+    // for this: they are only woken for work added by the caller or by a worker finding too much of it.)
+    void LegeAus(Auftrag& auftrag) {
+        auftrag.LegeAus();
+        if (auftrag.stuecke > 1) ++stand;
+    }
+
+    // Watches for new work without the mutex; false when the watch ran out.
+    bool Wache(std::uint64_t gesehen) const {
         const auto bis = std::chrono::steady_clock::now() + kWachzeit;
-        while (offen.load() == 0 && !ende.load()) {
+        while (stand.load() == gesehen && !ende.load()) {
             std::this_thread::yield();
             if (std::chrono::steady_clock::now() > bis) return false;
         }
@@ -282,33 +322,35 @@ struct SpaltenRechner::Innen {
 
     void Arbeite() {
         std::unique_lock<std::mutex> sperre(mutex);
-        bool frisch = true;  // just finished a piece or woke: may watch before sleeping
+        bool frisch = true;  // just worked or woke: may watch before sleeping
         for (;;) {
             if (ende) return;
-            if (offen == 0) {
+            const std::shared_ptr<Auftrag> auftrag = Offener();
+            if (!auftrag) {
+                const std::uint64_t gesehen = stand;
                 if (frisch && wachend < kWaechter) {
                     ++wachend;
                     sperre.unlock();
-                    const bool gefunden = Wache();
+                    frisch = Wache(gesehen);
                     sperre.lock();
                     --wachend;
-                    frisch = gefunden;
                 } else {
                     ++schlafend;
-                    arbeit.wait(sperre, [this] { return ende || offen > 0; });
+                    arbeit.wait(sperre, [&] { return ende || stand != gesehen; });
                     --schlafend;
                     frisch = true;
                 }
                 continue;
             }
-            const auto auftrag = *std::find_if(schlange.begin(), schlange.end(),
-                                               [](const auto& a) { return Unvergeben(*a) > 0; });
-            const std::size_t stueck = auftrag->vergeben++;
-            --offen;
-            const bool wecken = SollWecken();
+            // Columns piling up beyond this one and the watchers: the pool falls behind, so this worker
+            // brings in up to two more.
+            const bool mehr = schlange.size() - erster > 1 + wachend;
+            const std::size_t wecken = mehr ? std::min<std::size_t>(schlafend, 2) : 0;
+            const bool auslegen = auftrag->UebernimmAuslegen();
             sperre.unlock();
-            if (wecken) arbeit.notify_one();
-            RechneStueck(kern, *auftrag, stueck, ende);
+            for (std::size_t i = 0; i < wecken; ++i) arbeit.notify_one();
+            if (auslegen) LegeAus(*auftrag);
+            auftrag->Arbeite(kern, ende);
             sperre.lock();
             frisch = true;
         }
@@ -336,57 +378,76 @@ void SpaltenRechner::Beende() {
     for (auto& t : innen_->arbeiter) t.join();
 }
 
-SpaltenRechner::~SpaltenRechner() { Beende(); }
+SpaltenRechner::~SpaltenRechner() {
+    Beende();
+}
 
 const std::vector<Ergebnis>& SpaltenRechner::Rechne(const Spalte& s) {
     Innen& in = *innen_;
     if (in.aktuelleSpalte && *in.aktuelleSpalte == s) return in.aktuell;
 
-    std::unique_lock<std::mutex> sperre(in.mutex);
     std::shared_ptr<Auftrag> auftrag;
-    const auto treffer =
-        std::find_if(in.schlange.begin(), in.schlange.end(), [&s](const auto& a) { return a->spalte == s; });
-    if (treffer != in.schlange.end()) {
-        // The columns announced before this one were skipped.
-        for (auto it = in.schlange.begin(); it != treffer; ++it) in.offen -= Innen::Unvergeben(**it);
-        in.schlange.erase(in.schlange.begin(), treffer);
-        auftrag = in.schlange.front();
-    }
-    if (!auftrag || (auftrag->ganz && auftrag->vergeben == 0)) {
-        // Not started: lay the column out here and split it over the pool. A job taken from the list is
-        // claimed first, so that no worker starts it meanwhile.
-        if (auftrag) {
-            auftrag->vergeben = 1;
-            --in.offen;
-        } else {
-            auftrag = std::make_shared<Auftrag>();
-            auftrag->spalte = s;
+    bool auslegen = false;
+    {
+        std::lock_guard<std::mutex> sperre(in.mutex);
+        const auto treffer = std::find_if(in.schlange.begin(), in.schlange.end(),
+                                          [&s](const auto& a) { return a->spalte == s; });
+        if (treffer != in.schlange.end()) {
+            // The columns announced before this one were skipped.
+            for (auto it = in.schlange.begin(); it != treffer; ++it) (*it)->Schliesse();
+            in.schlange.erase(in.schlange.begin(), treffer);
+            in.erster = 0;
+            auftrag = in.schlange.front();
+            auslegen = auftrag->UebernimmAuslegen();
         }
-        sperre.unlock();
-        LegeAus(*auftrag);
-        sperre.lock();
-        Teile(*auftrag);
-        if (in.schlange.empty() || in.schlange.front() != auftrag) in.schlange.push_front(auftrag);
-        in.offen += auftrag->stuecke;
-        if (in.SollAufwecken()) in.arbeit.notify_one();
+    }
+    if (!auftrag) {
+        auftrag = std::make_shared<Auftrag>(s);
+        auslegen = auftrag->UebernimmAuslegen();
+        bool wecken = false;
+        {
+            std::lock_guard<std::mutex> sperre(in.mutex);
+            in.schlange.push_front(auftrag);
+            in.erster = 0;
+            wecken = in.NeueArbeit();
+        }
+        if (wecken) in.arbeit.notify_one();
     }
 
-    // Help with the column's unclaimed pieces, then wait for those the workers hold: at most one piece each.
-    while (auftrag->vergeben < auftrag->stuecke) {
-        const std::size_t stueck = auftrag->vergeben++;
-        --in.offen;
-        sperre.unlock();
-        RechneStueck(in.kern, *auftrag, stueck, in.ende);
-        sperre.lock();
+    // Lay the column out, or wait for the worker doing so; take part in its open pieces; then collect the
+    // results. A worker that holds up the column beyond the grace period (the system may have put it aside
+    // for other programs) is not waited for: what it holds is computed here as well, into the result
+    // directly, and its own copy is left to it.
+    const auto frist = std::chrono::steady_clock::now() + kGnadenfrist;
+    const auto warte = [&](const auto& bedingung) {
+        while (!bedingung() && std::chrono::steady_clock::now() < frist) std::this_thread::yield();
+        return bedingung();
+    };
+    if (auslegen) in.LegeAus(*auftrag);
+    if (warte([&] { return auftrag->Ausgelegt(); })) {
+        auftrag->Arbeite(in.kern, in.ende);
+        in.aktuell.resize(auftrag->y.size());
+        for (std::size_t k = 0; k < auftrag->stuecke; ++k) {
+            if (warte([&] { return auftrag->fertig[k].load(std::memory_order_acquire); })) {
+                const std::size_t von = k * auftrag->stueckZellen;
+                const std::size_t bis = std::min(von + auftrag->stueckZellen, auftrag->y.size());
+                std::copy(auftrag->ergebnis.begin() + von, auftrag->ergebnis.begin() + bis,
+                          in.aktuell.begin() + von);
+            } else {
+                auftrag->Rechne(in.kern, k, in.aktuell.data());
+            }
+        }
+    } else {
+        const std::vector<double> y = ZellenDerSpalte(s.minY, s.maxY, s.schrittY).y;
+        in.aktuell.resize(y.size());
+        in.kern(s, y.data(), y.size(), in.aktuell.data());
     }
-    const std::size_t stuecke = auftrag->stuecke;
-    sperre.unlock();
-    while (auftrag->erledigt.load(std::memory_order_acquire) < stuecke) std::this_thread::yield();
-    sperre.lock();
-    in.schlange.erase(std::find(in.schlange.begin(), in.schlange.end(), auftrag));
-    sperre.unlock();
-
-    in.aktuell = std::move(auftrag->ergebnis);
+    auftrag->Schliesse();
+    {
+        std::lock_guard<std::mutex> sperre(in.mutex);
+        in.schlange.pop_front();  // the column in hand stands in front
+        in.erster = 0;
+    }
     in.aktuelleSpalte = s;
     return in.aktuell;
 }
@@ -395,41 +456,63 @@ void SpaltenRechner::Vorausrechnen(std::vector<Spalte> naechste) {
     Innen& in = *innen_;
     if (naechste.size() > kHoechstVoraus) naechste.resize(kHoechstVoraus);
 
-    // Only this thread changes the list, so a copy taken now stays the current list.
-    std::vector<std::shared_ptr<Auftrag>> bisher;
+    // Usually the announcement goes on where the list stands after the column just taken: then only the
+    // new columns are laid out and appended.
+    std::size_t bisher = 0;
+    bool fortsetzung = false;
     {
         std::lock_guard<std::mutex> sperre(in.mutex);
-        bisher.assign(in.schlange.begin(), in.schlange.end());
+        bisher = in.schlange.size();
+        fortsetzung = bisher <= naechste.size();
+        for (std::size_t i = 0; i < bisher && fortsetzung; ++i)
+            fortsetzung = in.schlange[i]->spalte == naechste[i];
+    }
+    if (fortsetzung) {
+        if (bisher == naechste.size()) return;
+        std::vector<std::shared_ptr<Auftrag>> neu;
+        for (std::size_t i = bisher; i < naechste.size(); ++i)
+            neu.push_back(std::make_shared<Auftrag>(naechste[i]));
+        bool wecken = false;
+        {
+            std::lock_guard<std::mutex> sperre(in.mutex);
+            in.schlange.insert(in.schlange.end(), neu.begin(), neu.end());
+            wecken = in.NeueArbeit();
+        }
+        if (wecken) in.arbeit.notify_one();
+        return;
     }
 
-    // Announcements usually slide on by one column, so the search for a match starts after the last one.
+    // Otherwise the list is rebuilt: announced columns that appear again keep their job, the others are
+    // dropped. Only this thread changes the list, so the copy taken here stays the current list.
+    std::vector<std::shared_ptr<Auftrag>> alt;
+    {
+        std::lock_guard<std::mutex> sperre(in.mutex);
+        alt.assign(in.schlange.begin(), in.schlange.end());
+    }
     std::deque<std::shared_ptr<Auftrag>> neu;
-    std::vector<bool> uebernommen(bisher.size(), false);
-    std::size_t hinweis = 0;
+    std::vector<bool> uebernommen(alt.size(), false);
+    std::size_t hinweis = 0;  // the search for a match starts after the last one
     for (const Spalte& s : naechste) {
         std::shared_ptr<Auftrag> auftrag;
-        for (std::size_t k = 0; k < bisher.size() && !auftrag; ++k) {
-            const std::size_t j = (hinweis + k) % bisher.size();
-            if (!uebernommen[j] && bisher[j]->spalte == s) {
-                auftrag = bisher[j];
+        for (std::size_t k = 0; k < alt.size() && !auftrag; ++k) {
+            const std::size_t j = (hinweis + k) % alt.size();
+            if (!uebernommen[j] && alt[j]->spalte == s) {
+                auftrag = alt[j];
                 uebernommen[j] = true;
                 hinweis = j + 1;
             }
         }
-        if (!auftrag) {
-            auftrag = std::make_shared<Auftrag>();
-            auftrag->spalte = s;
-        }
-        neu.push_back(std::move(auftrag));
+        neu.push_back(auftrag ? std::move(auftrag) : std::make_shared<Auftrag>(s));
     }
-
+    for (std::size_t j = 0; j < alt.size(); ++j) {
+        if (!uebernommen[j]) alt[j]->Schliesse();
+    }
     bool wecken = false;
     {
         std::lock_guard<std::mutex> sperre(in.mutex);
         in.schlange.swap(neu);
-        in.offen = 0;
-        for (const auto& a : in.schlange) in.offen += Innen::Unvergeben(*a);
-        wecken = in.SollAufwecken();
+        in.erster = 0;
+        wecken = !in.schlange.empty() && in.NeueArbeit();
     }
     if (wecken) in.arbeit.notify_one();
 }

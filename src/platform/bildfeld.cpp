@@ -168,7 +168,12 @@ void Aufleger::SetVisible(bool v) {
 }
 
 void Aufleger::Auffrischen() {
-    behaelter_.update();
+    const QRect neu = sichtbar_ ? Bereich() : QRect();
+    if (!gezeigt_)
+        behaelter_.update();
+    else
+        behaelter_.AufInnenflaeche(*gezeigt_ | neu);
+    gezeigt_ = neu;
 }
 
 Linie::Linie(Bildfeld& behaelter, double x1, double y1, double x2, double y2, Farbe farbe, int breite)
@@ -217,6 +222,13 @@ void Linie::SetY2(float v) {
     Auffrischen();
 }
 
+QRect Linie::Bereich() const {
+    const int rand = breite_ + 1;
+    const int l = std::min(OrtPixel(x1_), OrtPixel(x2_)), r = std::max(OrtPixel(x1_), OrtPixel(x2_));
+    const int o = std::min(OrtPixel(y1_), OrtPixel(y2_)), u = std::max(OrtPixel(y1_), OrtPixel(y2_));
+    return QRect(QPoint(l - rand, o - rand), QPoint(r + rand, u + rand));
+}
+
 void Linie::Malen(QPainter& p) const {
     QPen stift(ZuQColor(farbe_));
     stift.setWidth(breite_);
@@ -259,6 +271,12 @@ void Form::SetLeft(float v) {
 void Form::SetTop(float v) {
     Setze(oben_, behaelter_.NachPixelY(v));
     Auffrischen();
+}
+
+QRect Form::Bereich() const {
+    const int x0 = OrtPixel(links_), y0 = OrtPixel(oben_);
+    const int aus = std::max(0, (randbreite_ - 2) / 2) + 1;
+    return QRect(x0 - aus, y0 - aus, breite_ + 2 * aus, hoehe_ + 2 * aus);
 }
 
 void Form::Malen(QPainter& p) const {
@@ -356,23 +374,40 @@ void Bildfeld::Cls() {
 }
 
 bool Bildfeld::Box(float x1, float y1, float x2, float y2, Farbe farbe) {
-    const double px1 = NachPixelX(x1), px2 = NachPixelX(x2), py1 = NachPixelY(y1), py2 = NachPixelY(y2);
-    if (!Endlich(px1, px2) || !Endlich(py1, py2)) return false;
-    int a = PixelIndex(px1), b = PixelIndex(px2), c = PixelIndex(py1), d = PixelIndex(py2);
+    const float ya[1] = {y1}, yb[1] = {y2};
+    const Farbe f[1] = {farbe};
+    return Spalte(x1, x2, ya, yb, f, 1);
+}
+
+bool Bildfeld::Spalte(float x1, float x2, const float* y1, const float* y2, const Farbe* farben,
+                      std::size_t n) {
+    const double px1 = NachPixelX(x1), px2 = NachPixelX(x2);
+    if (!Endlich(px1, px2)) return false;
+    int a = PixelIndex(px1), b = PixelIndex(px2);
     if (a > b) std::swap(a, b);
-    if (c > d) std::swap(c, d);
     a = std::max(a, 0);
-    c = std::max(c, 0);
     b = std::min(b, ebene_.width() - 1);
-    d = std::min(d, ebene_.height() - 1);
-    if (a > b || c > d) return true;
-    const std::uint32_t argb = ZuArgb(farbe);
-    for (int y = c; y <= d; ++y) {
-        auto* zeile = reinterpret_cast<std::uint32_t*>(ebene_.scanLine(y));
-        std::fill(zeile + a, zeile + b + 1, argb);
+    bool alle = true;
+    QRect bereich;
+    auto* bits = reinterpret_cast<std::uint32_t*>(ebene_.bits());  // detaches once
+    const qsizetype schritt = ebene_.bytesPerLine() / 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double py1 = NachPixelY(y1[i]), py2 = NachPixelY(y2[i]);
+        if (!Endlich(py1, py2)) {
+            alle = false;
+            continue;
+        }
+        int c = PixelIndex(py1), d = PixelIndex(py2);
+        if (c > d) std::swap(c, d);
+        c = std::max(c, 0);
+        d = std::min(d, ebene_.height() - 1);
+        if (a > b || c > d) continue;
+        const std::uint32_t argb = ZuArgb(farben[i]);
+        for (int y = c; y <= d; ++y) std::fill(bits + y * schritt + a, bits + y * schritt + b + 1, argb);
+        bereich |= QRect(QPoint(a, c), QPoint(b, d));
     }
-    AufInnenflaeche(QRect(QPoint(a, c), QPoint(b, d)));
-    return true;
+    if (!bereich.isEmpty()) AufInnenflaeche(bereich);
+    return alle;
 }
 
 bool Bildfeld::Line(float x1, float y1, float x2, float y2, std::optional<Farbe> farbe) {
@@ -505,8 +540,10 @@ void Bildfeld::paintEvent(QPaintEvent* e) {
     p.fillRect(QRect(QPoint(0, 0), ebene_.size()), ZuQColor(backColor_));
     if (hintergrundBild_) p.drawImage(0, 0, *hintergrundBild_);
     p.drawImage(0, 0, ebene_);
+    // Only the lines and shapes that reach into the area being repainted.
+    const QRegion innen = e->region().translated(-rand_, -rand_);
     for (const auto& a : aufleger_)
-        if (a->Visible()) a->Malen(p);
+        if (a->Visible() && innen.intersects(a->Flaeche())) a->Malen(p);
 }
 
 void Bildfeld::mousePressEvent(QMouseEvent* e) {

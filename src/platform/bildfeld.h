@@ -30,13 +30,21 @@ class Aufleger {
     virtual ~Aufleger() = default;
     bool Visible() const { return sichtbar_; }
     void SetVisible(bool v);
+    // The pixels of the container's inner area that the control covers.
+    QRect Flaeche() const { return Bereich(); }
     // Paints the control; the painter works in pixels of the container's inner area.
     virtual void Malen(QPainter& p) const = 0;
 
   protected:
+    // Asks for a repaint of the area the control covered and of the one it covers now.
     void Auffrischen();
+    // The pixels of the container's inner area that the control covers.
+    virtual QRect Bereich() const = 0;
     Bildfeld& behaelter_;
     bool sichtbar_ = true;
+
+  private:
+    std::optional<QRect> gezeigt_;
 };
 
 class Linie : public Aufleger {
@@ -58,6 +66,9 @@ class Linie : public Aufleger {
     double PixelY2() const { return y2_; }
     void Malen(QPainter& p) const override;
 
+  protected:
+    QRect Bereich() const override;
+
   private:
     double x1_, y1_, x2_, y2_;
     Farbe farbe_;
@@ -77,6 +88,9 @@ class Form : public Aufleger {
     double PixelLinks() const { return links_; }
     double PixelOben() const { return oben_; }
     void Malen(QPainter& p) const override;
+
+  protected:
+    QRect Bereich() const override;
 
   private:
     Art art_;
@@ -114,6 +128,9 @@ class Bildfeld : public QWidget {
     void Cls();
     bool Line(float x1, float y1, float x2, float y2, std::optional<Farbe> farbe = std::nullopt);
     bool Box(float x1, float y1, float x2, float y2, Farbe farbe);
+    // The boxes of one column, painted in order: the i-th from (x1, y1[i]) to (x2, y2[i]) in
+    // farben[i]; the same as n calls of Box. False if any of them could not be drawn.
+    bool Spalte(float x1, float x2, const float* y1, const float* y2, const Farbe* farben, std::size_t n);
     bool PSet(float x, float y);
     void SetCurrent(float x, float y) {
         currentX_ = x;

@@ -1,0 +1,227 @@
+// Image build on the start interval (-3 .. 1.5 x -1.5 .. 1.5, radius 30, z0 = 0, white from 80, cycle
+// threshold 0.05), in two settings: cell size factor 3 with 100 iterations and factor 1 with 1000.
+//
+//   (a) a plain scalar loop over the build's grid: Fluchtzeit and the colour rule for every cell;
+//   (b) the column engine over the same grid, asked column by column with the next columns announced as
+//       the build does, plus the same colour rule;
+//   (c) the whole build end to end, with its yields to the event loop and its painting (see below).
+//
+// After the runs the ratios of the measured times are printed.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fractal_image/fluchtzeit.h"
+#include "fractal_image/spaltenrechner.h"
+#include "quelmwarte.h"
+
+namespace {
+
+using fraktal::Ergebnis;
+using fraktal::Spalte;
+
+constexpr double kMinX = -3, kMaxX = 1.5, kMinY = -1.5, kMaxY = 1.5;
+constexpr double kRadius = 30;
+constexpr int kWeissAb = 80;
+constexpr double kZykelsucher = 0.05;
+// Columns announced ahead of the one asked for.
+constexpr std::size_t kVoraus = 48;
+
+// Stand-in colours: eight escape bands, the cycle colour, white and black.
+constexpr std::uint32_t kPalette[9] = {0x0000ff, 0x00ff00, 0xff0000, 0x00ffff, 0xff00ff,
+                                       0xffff00, 0x008080, 0x800080, 0x808000};
+constexpr std::uint32_t kWeiss = 0xffffff, kSchwarz = 0x000000;
+
+std::uint32_t Farbe(const Ergebnis& e) {
+    if (e.entkommen) return e.schritt < kWeissAb ? kPalette[e.schritt % 8] : kWeiss;
+    return kZykelsucher > e.abstand ? kSchwarz : kPalette[8];
+}
+
+// The build's grid for a cell size factor: its columns as jobs of the engine.
+std::vector<Spalte> Raster(double faktor, double iterationen) {
+    const double schrittX = ((kMaxX - kMinX) * faktor) / 900;
+    const double schrittY = ((kMaxY - kMinY) * faktor) / 600;
+    std::vector<Spalte> spalten;
+    for (const double x : fraktal::ZellenDerSpalte(kMinX, kMaxX, schrittX).y)
+        spalten.push_back({x, kMinY, kMaxY, schrittY, 0, 0, iterationen, kRadius});
+    return spalten;
+}
+
+std::size_t Zellen(const std::vector<Spalte>& spalten) {
+    const Spalte& s = spalten.front();
+    return spalten.size() * fraktal::ZellenDerSpalte(s.minY, s.maxY, s.schrittY).y.size();
+}
+
+// (a)
+void Skalar(benchmark::State& state, double faktor, double iterationen) {
+    const std::vector<Spalte> spalten = Raster(faktor, iterationen);
+    std::vector<std::uint32_t> bild(Zellen(spalten));
+    for (auto _ : state) {
+        std::size_t p = 0;
+        for (const Spalte& s : spalten) {
+            for (const double y : fraktal::ZellenDerSpalte(s.minY, s.maxY, s.schrittY).y)
+                bild[p++] =
+                    Farbe(fraktal::Fluchtzeit(s.punktX, y, s.startX, s.startY, s.iterationen, s.radius));
+        }
+        benchmark::DoNotOptimize(bild.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["Zellen"] = static_cast<double>(bild.size());
+}
+
+// (b)
+void Spaltenrechner(benchmark::State& state, double faktor, double iterationen) {
+    const std::vector<Spalte> spalten = Raster(faktor, iterationen);
+    std::vector<std::uint32_t> bild(Zellen(spalten));
+    fraktal::SpaltenRechner rechner;  // lives as long as the window would
+    double laengsteRechnung = 0;
+    for (auto _ : state) {
+        std::size_t p = 0;
+        for (std::size_t k = 0; k < spalten.size(); ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::vector<Ergebnis>& ergebnis = rechner.Rechne(spalten[k]);
+            const std::chrono::duration<double, std::milli> dauer = std::chrono::steady_clock::now() - start;
+            laengsteRechnung = std::max(laengsteRechnung, dauer.count());
+            const std::size_t bis = std::min(spalten.size(), k + 1 + kVoraus);
+            rechner.Vorausrechnen(std::vector<Spalte>(spalten.begin() + k + 1, spalten.begin() + bis));
+            for (const Ergebnis& e : ergebnis) bild[p++] = Farbe(e);
+        }
+        benchmark::DoNotOptimize(bild.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["Zellen"] = static_cast<double>(bild.size());
+    state.counters["laengste_Rechnung_ms"] = laengsteRechnung;
+}
+
+// ---- (c) The whole build end to end ---------------------------------------------------------------------
+// Place for the build itself: register here a benchmark named "c_Bildaufbau/<setting>" for each setting of
+// kEinstellungen that runs the window's build on the start interval with those parameters, including its
+// yields to the event loop and its painting (it needs the window, so it comes with it). main() prints its
+// ratio to (a) as soon as it is registered.
+struct Einstellung {
+    const char* name;
+    double faktor, iterationen;
+};
+constexpr Einstellung kEinstellungen[] = {{"faktor3_iter100", 3, 100}, {"faktor1_iter1000", 1, 1000}};
+
+// Peak resident memory of the process in MB (VmHWM), or -1 where it can't be read.
+double SpitzenspeicherMB() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char zeile[256];
+    double kb = -1;
+    while (std::fgets(zeile, sizeof zeile, f))
+        if (std::sscanf(zeile, "VmHWM: %lf kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb / 1024;
+}
+
+// The window's build, shown on the offscreen platform so that every column is painted and every
+// yield handles the repaint: what a user waits for.
+void Gesamtaufbau(benchmark::State& state, double faktor, double iterationen) {
+    Quelmwarte programm;
+    Form1& f = programm.form;
+    f.show();
+    f.hscAufloesung->SetValue(static_cast<int>(faktor));
+    f.hscIterationen->SetValue(static_cast<int>(iterationen / 10));
+    plat::DoEvents();
+
+    using Uhr = std::chrono::steady_clock;
+    Uhr::time_point letzter{};
+    double laengsteLuecke = 0;
+    int yields = 0;
+    plat::SetzeYieldBeobachter([&] {
+        const auto jetzt = Uhr::now();
+        if (yields++ > 0)
+            laengsteLuecke =
+                std::max(laengsteLuecke, std::chrono::duration<double, std::milli>(jetzt - letzter).count());
+        letzter = jetzt;
+    });
+    for (auto _ : state) {
+        yields = 0;
+        programm.bild.Bildaufbau();
+        benchmark::ClobberMemory();
+    }
+    plat::SetzeYieldBeobachter(nullptr);
+    state.counters["Yields"] = yields;
+    state.counters["laengste_Luecke_ms"] = laengsteLuecke;
+    state.counters["Spitze_MB"] = SpitzenspeicherMB();
+}
+
+void RegistriereGesamtaufbau() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quelm_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    plat::AnwendungEinrichten();
+    for (const Einstellung& e : kEinstellungen)
+        benchmark::RegisterBenchmark((std::string("c_Bildaufbau/") + e.name).c_str(), Gesamtaufbau, e.faktor,
+                                     e.iterationen)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+}
+
+// Console output as usual, and the mean real time of every run kept by name.
+class Sammler : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            auto& [summe, anzahl] = zeiten_[run.run_name.function_name];
+            summe += run.GetAdjustedRealTime();
+            ++anzahl;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Mean real time in milliseconds, or a negative value if there was no such run.
+    double Zeit(const std::string& name) const {
+        const auto it = zeiten_.find(name);
+        return it == zeiten_.end() ? -1 : it->second.first / it->second.second;
+    }
+
+  private:
+    std::map<std::string, std::pair<double, int>> zeiten_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const Einstellung& e : kEinstellungen) {
+        benchmark::RegisterBenchmark((std::string("a_Skalar/") + e.name).c_str(), Skalar, e.faktor,
+                                     e.iterationen)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("b_Spaltenrechner/") + e.name).c_str(), Spaltenrechner,
+                                     e.faktor, e.iterationen)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    RegistriereGesamtaufbau();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Sammler sammler;
+    benchmark::RunSpecifiedBenchmarks(&sammler);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    for (const Einstellung& e : kEinstellungen) {
+        const double a = sammler.Zeit(std::string("a_Skalar/") + e.name);
+        if (a <= 0) continue;
+        for (const char* teil : {"b_Spaltenrechner/", "c_Bildaufbau/"}) {
+            const double t = sammler.Zeit(std::string(teil) + e.name);
+            if (t <= 0) continue;
+            std::printf("%-34s %9.3f ms   ratio %.*s/a = %.4f   (%.1fx faster than a: %.3f ms)\n",
+                        (std::string(teil) + e.name).c_str(), t, 1, teil, t / a, a / t, a);
+        }
+    }
+    return 0;
+}
