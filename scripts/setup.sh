@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 PAKETE=(build-essential cmake ninja-build pkg-config
         qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
         libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation
-        xvfb xdotool x11-apps)
+        xvfb xdotool x11-apps libx11-dev
+        clang libclang-rt-14-dev)  # clang's libFuzzer and sanitizer runtimes for the fuzz targets
 FEHLT=()
 for p in "${PAKETE[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || FEHLT+=("$p")

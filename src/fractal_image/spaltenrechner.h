@@ -42,9 +42,11 @@ class SpaltenRechner {
     SpaltenRechner& operator=(const SpaltenRechner&) = delete;
 
     // Results of one column; index i belongs to ZellenDerSpalte(s.minY, s.maxY, s.schrittY).y[i]. A column
-    // computed ahead with exactly equal inputs is taken from there, and the columns announced before it
-    // are dropped as skipped; any other column is computed now, split over the pool and the calling
-    // thread. The reference stays valid until the next call of Rechne.
+    // announced with exactly equal inputs is taken from its job (the calling thread helps with what is
+    // left of it), and the columns announced before it are dropped as skipped; any other column is
+    // computed now, split over the pool and the calling thread. A piece that a worker holds up for more
+    // than half a millisecond is computed on the calling thread as well, so a worker that the system puts
+    // aside does not hold up the caller. The reference stays valid until the next call of Rechne.
     const std::vector<Ergebnis>& Rechne(const Spalte& s);
 
     // Announces the columns likely to be asked next, in this order, and has them computed in the
