@@ -440,3 +440,29 @@ TEST_F(BildaufbauTest, DraggingTheThumbRaisesScrollAndTheReleaseChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BildaufbauTest, BuildsNestOnlyUpToTheirDepthLimit) {
+    // Each build starts another at its first yield: the stack would run out long before a person
+    // could click that often, so beyond the limit the next build is refused.
+    f().hscAufloesung->SetValue(10);
+    int tiefste = 0, versuche = 0;
+    plat::SetzeYieldBeobachter([&] {
+        const int tiefe = q->bild.LaufendeBuilds();
+        if (tiefe > tiefste) {
+            tiefste = tiefe;
+            ++versuche;
+            q->bild.Bildaufbau();
+        }
+    });
+    q->bild.Bildaufbau();
+    plat::SetzeYieldBeobachter(nullptr);
+    EXPECT_EQ(tiefste, FraktalBild::kHoechsteSchachtelung);
+    EXPECT_EQ(versuche, FraktalBild::kHoechsteSchachtelung);
+    EXPECT_EQ(q->bild.LaufendeBuilds(), 0);
+    // The window goes on working: a build afterwards paints its whole grid.
+    EXPECT_EQ(BauenUndSpaltenMerken().size(), 91u);
+}
+
+}  // namespace

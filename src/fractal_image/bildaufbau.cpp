@@ -34,6 +34,9 @@ bool FraktalBild::GitterTauglich(double minX, double maxX, double minY, double m
 
 void FraktalBild::Bildaufbau() {
     if (f_.Beendet()) return;
+    // Builds started inside the yields of builds nest on the stack; beyond this depth (far more
+    // than clicks by hand reach) a further one is refused rather than let the stack run out.
+    if (laufend_ >= kHoechsteSchachtelung) return;
     plat::Bildfeld& haupt = *f_.picQuelm[0];
 
     // A view that can't be laid out as a grid is refused: nothing changes.

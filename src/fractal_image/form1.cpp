@@ -276,6 +276,7 @@ void Form1::Zentrieren() {
 void Form1::Beenden() {
     if (beendet_) return;
     beendet_ = true;
+    setEnabled(false);
     hide();
     QCoreApplication::exit(0);
 }

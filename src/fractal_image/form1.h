@@ -94,7 +94,7 @@ class Form1 : public QMainWindow {
     QWidget* Flaeche;
     plat::Handler onMouseMove;
 
-    // Ends the program: the window goes, no further handler runs, and the event loop ends
+    // Ends the program: the window goes and takes no further input, and the event loop ends
     // as soon as the running handlers have returned (a running build stops at its next yield).
     void Beenden();
     bool Beendet() const { return beendet_; }

@@ -57,6 +57,6 @@ void FraktalBild::Hilfe(const QString& text) {
 
 bool FraktalBild::Zellkasten(plat::Bildfeld& bild, plat::Farbe farbe) {
     const double x2 = var.PunktX + var.SchrittX, y2 = var.PunktY + var.SchrittY;
-    return bild.Box(plat::Einfach(var.PunktX), plat::Einfach(var.PunktY), plat::Einfach(x2), plat::Einfach(y2),
-                    farbe);
+    return bild.Box(plat::Einfach(var.PunktX), plat::Einfach(var.PunktY), plat::Einfach(x2),
+                    plat::Einfach(y2), farbe);
 }

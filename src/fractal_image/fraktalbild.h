@@ -56,8 +56,9 @@ class FraktalBild {
     void Command7_Click();           // "X"
     void Command8_Click();           // "i"
 
-    // How many builds are running (nested inside each other's yields).
+    // How many builds are running (nested inside each other's yields), and how many may.
     int LaufendeBuilds() const { return laufend_; }
+    static constexpr int kHoechsteSchachtelung = 1000;
 
     // Counting loop of the build and the random pattern: a pass runs while the counter is not
     // beyond the end (counter <= end for a step of 0 or more, counter >= end for a negative one).

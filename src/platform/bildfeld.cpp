@@ -87,7 +87,8 @@ int UmschaltCode(Qt::KeyboardModifiers m) {
 // released; the picture under the release point with a drop handler then gets the drop.
 class ZiehVorgang : public QObject {
   public:
-    ZiehVorgang(Bildfeld* quelle, QPoint griff) : quelle_(quelle), griff_(griff) {
+    // Owned by the window, so that it goes with it even while a drag is open.
+    ZiehVorgang(Bildfeld* quelle, QPoint griff) : QObject(quelle->window()), quelle_(quelle), griff_(griff) {
         QWidget* fenster = quelle->window();
         umriss_ = new QFrame(fenster);
         umriss_->setFrameStyle(QFrame::Box | QFrame::Plain);

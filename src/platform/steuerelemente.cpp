@@ -103,7 +103,9 @@ namespace {
 std::function<void()> yieldBeobachter;
 }
 
-void SetzeYieldBeobachter(std::function<void()> beobachter) { yieldBeobachter = std::move(beobachter); }
+void SetzeYieldBeobachter(std::function<void()> beobachter) {
+    yieldBeobachter = std::move(beobachter);
+}
 
 void DoEvents() {
     if (yieldBeobachter) {
