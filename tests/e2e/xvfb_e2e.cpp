@@ -185,6 +185,20 @@ class XvfbTest : public ::testing::Test {
     // The pointer goes off the window, straight, so no control sees it pass.
     void Parken() { Zeigen({0, 0}); }
 
+    // Sets the finest grid and the most iterations by clicks on the scroll bars' arrows: a build
+    // then runs long enough to be caught under way also on a busy machine.
+    void LangerBau() {
+        const auto pfeil = [this](QWidget* balken, bool rechts, int mal) {
+            const QRect r = balken->rect();
+            const QPoint p = AufSchirm(balken, QPoint(rechts ? r.right() - 2 : r.left() + 2, r.center().y()));
+            Xdotool({"mousemove", std::to_string(p.x()), std::to_string(p.y()), "click", "--repeat",
+                     std::to_string(mal), "--delay", "3", "1"});
+        };
+        pfeil(r().hscIterationen, true, 95);
+        pfeil(r().hscAufloesung, false, 4);
+        Parken();
+    }
+
     // Waits until the window shows `soll` in `bereich`; a picture that never comes is reported
     // with its differences, and both pictures are kept beside the logs.
     void WarteAufBild(QRect bereich, const QImage& soll, const std::string& was) {
@@ -374,6 +388,7 @@ TEST_F(XvfbTest, EndingDuringABuildAndByCloseRequestGivesStatusZero) {
         ASSERT_NO_FATAL_FAILURE(Starten());
         WarteAufBildfeld(r().picQuelm[0], "ende-start");
         if (fall.imBau) {
+            LangerBau();
             ASSERT_TRUE(BauAnhalten()) << "no build was caught under way (see " << protokoll << ")";
         }
         // During a build the input reaches the program's queue while it stands still; it takes
