@@ -8,15 +8,12 @@
 namespace plat {
 
 inline float Einfach(double v) {
+    // Up to FLT_MAX plus half its last step a value still rounds to FLT_MAX; the midpoint itself
+    // rounds to even, which is beyond the range.
+    constexpr double kGrenze = static_cast<double>(FLT_MAX) + 0x1p103;
     if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
-    if (v > FLT_MAX) {
-        // Values that round to FLT_MAX in single precision still are in range.
-        return v < static_cast<double>(FLT_MAX) * (1.0 + 0x1p-25) ? FLT_MAX
-                                                                  : std::numeric_limits<float>::infinity();
-    }
-    if (v < -FLT_MAX)
-        return v > -static_cast<double>(FLT_MAX) * (1.0 + 0x1p-25) ? -FLT_MAX
-                                                                   : -std::numeric_limits<float>::infinity();
+    constexpr float kUnendlich = std::numeric_limits<float>::infinity();
+    if (std::fabs(v) >= kGrenze) return v > 0 ? kUnendlich : -kUnendlich;
     return static_cast<float>(v);
 }
 
