@@ -3,20 +3,14 @@
 #include <cfloat>
 #include <cmath>
 
+#include "platform/einfach.h"
 #include "platform/zahltext.h"
 
 namespace {
 
-double Zahl(const plat::Textfeld* t) {
-    return plat::TextZahl(t->Text().toStdString());
-}
-
 void Schreiben(plat::Textfeld* t, double v) {
     t->SetText(QString::fromStdString(plat::ZahlText(v)));
 }
-
-// Doubles from here on round to a float beyond FLT_MAX: FLT_MAX plus half its last step.
-constexpr double kEinfachGrenze = static_cast<double>(FLT_MAX) + 0x1p103;
 
 constexpr plat::Farbe kRot = plat::Rgb(255, 0, 0);
 constexpr plat::Farbe kBlau = plat::Rgb(0, 0, 255);
@@ -37,11 +31,6 @@ Kontrollschirm::Kontrollschirm(Form1& form) : f_(form) {
     f_.txtsk->onChange = [this] { txtsk_Change(); };
     f_.Command3->onClick = [this] { Command3_Click(); };
     f_.Command4->onClick = [this] { Command4_Click(); };
-}
-
-std::optional<float> Kontrollschirm::AlsKoordinate(double v) {
-    if (!(std::fabs(v) < kEinfachGrenze)) return std::nullopt;
-    return static_cast<float>(v);
 }
 
 bool Kontrollschirm::SkalaBrauchbar(double ecke) {
@@ -72,10 +61,10 @@ void Kontrollschirm::picQuelm_DragDrop(int, QWidget* quelle, float x, float y) {
 void Kontrollschirm::KontrollschirmLoeschen() {
     plat::Bildfeld& schirm = *f_.Picture3;
     schirm.Cls();
-    const double links = -3 / Zahl(f_.txtsk);
-    const double oben = 3 / Zahl(f_.txtsk);
-    const double rechts = 3 / Zahl(f_.txtsk);
-    const double unten = -3 / Zahl(f_.txtsk);
+    const double links = -3 / f_.txtsk->Zahl();
+    const double oben = 3 / f_.txtsk->Zahl();
+    const double rechts = 3 / f_.txtsk->Zahl();
+    const double unten = -3 / f_.txtsk->Zahl();
     // A factor of 0 (an empty text while it is retyped) or one at the ends of the single
     // range leaves the pane cleared, at its previous scale.
     if (!SkalaBrauchbar(links) || !SkalaBrauchbar(oben) || !SkalaBrauchbar(rechts) || !SkalaBrauchbar(unten))
@@ -89,11 +78,11 @@ void Kontrollschirm::KontrollschirmLoeschen() {
 }
 
 void Kontrollschirm::cmdskplus_Click() {
-    Schreiben(f_.txtsk, Zahl(f_.txtsk) + 1);
+    Schreiben(f_.txtsk, f_.txtsk->Zahl() + 1);
 }
 
 void Kontrollschirm::Command6_Click() {
-    if (Zahl(f_.txtsk) > 1) Schreiben(f_.txtsk, Zahl(f_.txtsk) - 1);
+    if (f_.txtsk->Zahl() > 1) Schreiben(f_.txtsk, f_.txtsk->Zahl() - 1);
 }
 
 void Kontrollschirm::txtsk_Change() {
@@ -121,34 +110,34 @@ bool Kontrollschirm::Spurschritt() {
     plat::Bildfeld& schirm = *f_.Picture3;
     const auto endlich = [](double v) { return std::isfinite(v); };
 
-    double x = Zahl(f_.txtC[2]), y = Zahl(f_.txtC[3]);
+    double x = f_.txtC[2]->Zahl(), y = f_.txtC[3]->Zahl();
     const double xx = x * x;
     if (!endlich(xx)) return false;
     const double yy = y * y;
     if (!endlich(yy)) return false;
     const double differenz = xx - yy;
     if (!endlich(differenz)) return false;
-    const double re = differenz + Zahl(f_.txtC[0]);
+    const double re = differenz + f_.txtC[0]->Zahl();
     if (!endlich(re)) return false;
     SpurRe = re;
 
-    x = Zahl(f_.txtC[2]);
-    y = Zahl(f_.txtC[3]);
+    x = f_.txtC[2]->Zahl();
+    y = f_.txtC[3]->Zahl();
     const double doppelt = x + x;
     if (!endlich(doppelt)) return false;
     const double produkt = doppelt * y;
     if (!endlich(produkt)) return false;
-    const double im = produkt + Zahl(f_.txtC[1]);
+    const double im = produkt + f_.txtC[1]->Zahl();
     if (!endlich(im)) return false;
     SpurIm = im;
 
     schirm.SetDrawWidth(1);
-    const auto neuX = AlsKoordinate(SpurRe), neuY = AlsKoordinate(SpurIm);
+    const auto neuX = plat::AlsEinfach(SpurRe), neuY = plat::AlsEinfach(SpurIm);
     if (!neuX || !neuY) return false;
     if (!schirm.Line(0, 0, *neuX, *neuY, kRot)) return false;
 
     schirm.SetDrawWidth(2);
-    const auto altX = AlsKoordinate(Zahl(f_.txtC[2])), altY = AlsKoordinate(Zahl(f_.txtC[3]));
+    const auto altX = plat::AlsEinfach(f_.txtC[2]->Zahl()), altY = plat::AlsEinfach(f_.txtC[3]->Zahl());
     if (!altX || !altY) return false;
     if (!schirm.Line(*altX, *altY, *neuX, *neuY, kBlau)) return false;
     schirm.SetDrawWidth(1);

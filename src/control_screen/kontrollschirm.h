@@ -23,8 +23,6 @@ class Kontrollschirm {
     // Window variables of the orbit trace.
     double SpurRe = 0, SpurIm = 0;
 
-    // A double as a drawing coordinate: nothing when it lies beyond the single-precision range.
-    static std::optional<float> AlsKoordinate(double v);
     // Whether a corner coordinate 3/k of the pane's scale is usable: finite, within the
     // single-precision range and not so small that the pane would span next to no width.
     static bool SkalaBrauchbar(double ecke);

@@ -1,6 +1,5 @@
 // The image build: paints the view of the bound boxes column by column, yielding to the event
 // loop at the head of every column; and the abort toggle.
-#include <cfloat>
 #include <cmath>
 
 #include "fractal_image/fraktalbild.h"
@@ -10,21 +9,15 @@
 
 namespace {
 
-double Zahl(const plat::Textfeld* t) {
-    return plat::TextZahl(t->Text().toStdString());
-}
-
 // How many columns the build announces to the engine ahead of the one it paints.
 constexpr int kVoraus = 96;
-
-bool Darstellbar(double v) {
-    return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
-}
 
 }  // namespace
 
 bool FraktalBild::GitterTauglich(double minX, double maxX, double minY, double maxY, double aufloesung) {
-    if (!Darstellbar(minX) || !Darstellbar(maxX) || !Darstellbar(minY) || !Darstellbar(maxY)) return false;
+    if (!plat::ImEinfachenBereich(minX) || !plat::ImEinfachenBereich(maxX) ||
+        !plat::ImEinfachenBereich(minY) || !plat::ImEinfachenBereich(maxY))
+        return false;
     if (!std::isfinite(aufloesung) || aufloesung <= 0) return false;
     const double sx = ((maxX - minX) * aufloesung) / 900, sy = ((maxY - minY) * aufloesung) / 600;
     if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
@@ -40,9 +33,10 @@ void FraktalBild::Bildaufbau() {
     plat::Bildfeld& haupt = *f_.picQuelm[0];
 
     // A view that can't be laid out as a grid is refused: nothing changes.
-    const double minX = Zahl(f_.txtMinX), maxX = Zahl(f_.txtMaxX), minY = Zahl(f_.txtMinY),
-                 maxY = Zahl(f_.txtMaxY);
-    if (!GitterTauglich(minX, maxX, minY, maxY, Zahl(f_.txtAufloesung))) return;
+    const double minX = f_.txtMinX->Zahl(), maxX = f_.txtMaxX->Zahl(), minY = f_.txtMinY->Zahl(),
+                 maxY = f_.txtMaxY->Zahl();
+    const double aufloesung = f_.txtAufloesung->Zahl();
+    if (!GitterTauglich(minX, maxX, minY, maxY, aufloesung)) return;
 
     ++laufend_;
     struct Zaehler {
@@ -52,14 +46,14 @@ void FraktalBild::Bildaufbau() {
 
     haupt.RemovePicture();
     haupt.Skala(minX, maxY, maxX, minY);
-    var.StartX = Zahl(f_.txtStartx);
-    var.StartY = Zahl(f_.txtStarty);
-    var.Iterationen = Zahl(f_.txtIterationen);
+    var.StartX = f_.txtStartx->Zahl();
+    var.StartY = f_.txtStarty->Zahl();
+    var.Iterationen = f_.txtIterationen->Zahl();
     var.MinX = minX;
     var.MaxX = maxX;
     var.MinY = minY;
     var.MaxY = maxY;
-    var.Aufloesung = Zahl(f_.txtAufloesung);
+    var.Aufloesung = aufloesung;
     var.SchrittX = ((var.MaxX - var.MinX) * var.Aufloesung) / 900;
     var.SchrittY = ((var.MaxY - var.MinY) * var.Aufloesung) / 600;
 
@@ -75,9 +69,9 @@ void FraktalBild::Bildaufbau() {
         f_.Line1->SetX2(plat::Einfach(var.PunktX));
 
         // Inputs taken anew change only in the yield, so one reading serves the whole column.
-        const double radius = Zahl(f_.txtDivergenz);
-        const double weissAb = Zahl(f_.txtWeissab);
-        const double zykel = Zahl(f_.txtZykelsucher);
+        const double radius = f_.txtDivergenz->Zahl();
+        const double weissAb = f_.txtWeissab->Zahl();
+        const double zykel = f_.txtZykelsucher->Zahl();
         var.BildNrMax = f_.txtZoom->Text() == QLatin1String("1") ? 1 : 0;
         plat::Farbe baender[8];
         for (int k = 0; k < 8; ++k) baender[k] = f_.Picture1[k]->BackColor();

@@ -26,12 +26,11 @@ int Farbslot(float r) {
 }  // namespace fraktal
 
 void FraktalBild::Command1_Click() {
-    const auto zahl = [](const plat::Textfeld* t) { return plat::TextZahl(t->Text().toStdString()); };
-    var.MinX = zahl(f_.txtMinX);
-    var.MaxX = zahl(f_.txtMaxX);
-    var.MinY = zahl(f_.txtMinY);
-    var.MaxY = zahl(f_.txtMaxY);
-    var.Aufloesung = zahl(f_.txtAufloesung);
+    var.MinX = f_.txtMinX->Zahl();
+    var.MaxX = f_.txtMaxX->Zahl();
+    var.MinY = f_.txtMinY->Zahl();
+    var.MaxY = f_.txtMaxY->Zahl();
+    var.Aufloesung = f_.txtAufloesung->Zahl();
     var.SchrittX = ((var.MaxX - var.MinX) * var.Aufloesung) / 900;
     var.SchrittY = ((var.MaxY - var.MinY) * var.Aufloesung) / 600;
 

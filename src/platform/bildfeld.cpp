@@ -486,11 +486,8 @@ Form* Bildfeld::NeueForm(Form::Art art, double links, double oben, int breite, i
 }
 
 void Bildfeld::SetzeKindOrt(QWidget* kind, float links, float oben) {
-    // The place is taken in whole twips (15 to the pixel) and the control stands at the pixel
-    // that holds it, so a place given in single precision a hair before a pixel edge stays on it.
-    const auto pixel = [](double p) {
-        return static_cast<int>(std::floor(std::round(std::clamp(p, -1.0e6, 1.0e6) * 15) / 15));
-    };
+    // The control stands at the pixel that shows the place (in whole twips, as lines and shapes).
+    const auto pixel = [](double p) { return OrtPixel(std::clamp(p, -1.0e6, 1.0e6)); };
     const double px = NachPixelX(links), py = NachPixelY(oben);
     const int x = std::isfinite(px) ? pixel(px) : kind->x() - rand_;
     const int y = std::isfinite(py) ? pixel(py) : kind->y() - rand_;
@@ -544,7 +541,7 @@ void Bildfeld::paintEvent(QPaintEvent* e) {
     // Only the lines and shapes that reach into the area being repainted.
     const QRegion innen = e->region().translated(-rand_, -rand_);
     for (const auto& a : aufleger_)
-        if (a->Visible() && innen.intersects(a->Flaeche())) a->Malen(p);
+        if (a->Visible() && innen.intersects(a->Bereich())) a->Malen(p);
 }
 
 void Bildfeld::mousePressEvent(QMouseEvent* e) {

@@ -31,15 +31,13 @@ class Aufleger {
     bool Visible() const { return sichtbar_; }
     void SetVisible(bool v);
     // The pixels of the container's inner area that the control covers.
-    QRect Flaeche() const { return Bereich(); }
+    virtual QRect Bereich() const = 0;
     // Paints the control; the painter works in pixels of the container's inner area.
     virtual void Malen(QPainter& p) const = 0;
 
   protected:
     // Asks for a repaint of the area the control covered and of the one it covers now.
     void Auffrischen();
-    // The pixels of the container's inner area that the control covers.
-    virtual QRect Bereich() const = 0;
     Bildfeld& behaelter_;
     bool sichtbar_ = true;
 
@@ -65,8 +63,6 @@ class Linie : public Aufleger {
     double PixelX2() const { return x2_; }
     double PixelY2() const { return y2_; }
     void Malen(QPainter& p) const override;
-
-  protected:
     QRect Bereich() const override;
 
   private:
@@ -88,8 +84,6 @@ class Form : public Aufleger {
     double PixelLinks() const { return links_; }
     double PixelOben() const { return oben_; }
     void Malen(QPainter& p) const override;
-
-  protected:
     QRect Bereich() const override;
 
   private:

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace plat {
 
@@ -15,6 +16,19 @@ inline float Einfach(double v) {
     constexpr float kUnendlich = std::numeric_limits<float>::infinity();
     if (std::fabs(v) >= kGrenze) return v > 0 ? kUnendlich : -kUnendlich;
     return static_cast<float>(v);
+}
+
+// Whether v is a finite value within the single-precision range.
+inline bool ImEinfachenBereich(double v) {
+    return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+}
+
+// v as a single-precision value, or nothing where it has none: NaN, or a magnitude that rounds
+// beyond the single range.
+inline std::optional<float> AlsEinfach(double v) {
+    const float f = Einfach(v);
+    if (!std::isfinite(f)) return std::nullopt;
+    return f;
 }
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include "platform/zahltext.h"
+
 namespace plat {
 
 Ereignisse::Ereignisse(QWidget* w) : QObject(w) {
@@ -43,6 +45,10 @@ Textfeld::Textfeld(QWidget* eltern, const QString& text) : QLineEdit(text, elter
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (onChange) onChange();
     });
+}
+
+double Textfeld::Zahl() const {
+    return TextZahl(text().toStdString());
 }
 
 void Textfeld::SetText(const QString& t) {

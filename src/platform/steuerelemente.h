@@ -41,6 +41,8 @@ class Textfeld : public QLineEdit {
   public:
     explicit Textfeld(QWidget* eltern, const QString& text = {});
     QString Text() const { return text(); }
+    // The text number of the text (reading never fails: a text without a number reads 0).
+    double Zahl() const;
     // Sets the text and raises Change.
     void SetText(const QString& t);
     bool Locked() const { return isReadOnly(); }

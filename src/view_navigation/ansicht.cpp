@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/einfach.h"
 #include "platform/zahltext.h"
 
 namespace {
@@ -18,7 +19,7 @@ QString Text(const std::string& s) {
 // A value as a single-precision place, or nothing when it is not a number or lies beyond the
 // single-precision range.
 std::optional<float> Platzierbar(double v) {
-    if (!(std::abs(v) <= std::numeric_limits<float>::max())) return std::nullopt;
+    if (!plat::ImEinfachenBereich(v)) return std::nullopt;
     return static_cast<float>(v);
 }
 
@@ -36,10 +37,6 @@ Ansicht::Ansicht(Form1& form, Bildfunktionen bild) : f_(form), bild_(std::move(b
     }
     f_.cmdStart->onClick = [this] { cmdStart_Click(); };
     f_.txtZoom->onChange = [this] { txtZoom_Change(); };
-}
-
-double Ansicht::Zahl(const plat::Textfeld* feld) {
-    return plat::TextZahl(feld->Text().toStdString());
 }
 
 void Ansicht::chkZoom_Click() {
@@ -77,8 +74,8 @@ void Ansicht::Punktwahl(float x, float y) {
     // The circle's corner lies 0.05 start-interval units, shrunk by the zoom factor, above and left of
     // the click. With a zoom factor of 0, or one so small that the offset can't be placed, the circle
     // stays where it is.
-    if (const auto oben = Platzierbar(double{y} + 0.05 / Zahl(f_.txtZoom))) f_.Shape1->SetTop(*oben);
-    if (const auto links = Platzierbar(double{x} - 0.05 / Zahl(f_.txtZoom))) f_.Shape1->SetLeft(*links);
+    if (const auto oben = Platzierbar(double{y} + 0.05 / f_.txtZoom->Zahl())) f_.Shape1->SetTop(*oben);
+    if (const auto links = Platzierbar(double{x} - 0.05 / f_.txtZoom->Zahl())) f_.Shape1->SetLeft(*links);
 }
 
 std::optional<Ansicht::NeueGrenzen> Ansicht::Ausschnitt(float x, float y) const {
@@ -95,13 +92,13 @@ std::optional<Ansicht::NeueGrenzen> Ansicht::Ausschnitt(float x, float y) const 
         if (!Platzierbar(gelesen[i])) return std::nullopt;
     }
     if (gelesen[0] == gelesen[1] || gelesen[2] == gelesen[3]) return std::nullopt;
-    if (!std::isfinite(Zahl(f_.txtZoom) * 3)) return std::nullopt;
+    if (!std::isfinite(f_.txtZoom->Zahl() * 3)) return std::nullopt;
     return neu;
 }
 
 void Ansicht::Zoomklick(float x, float y) {
-    BreiteX = Zahl(f_.txtMaxX) - Zahl(f_.txtMinX);
-    HoeheY = Zahl(f_.txtMaxY) - Zahl(f_.txtMinY);
+    BreiteX = f_.txtMaxX->Zahl() - f_.txtMinX->Zahl();
+    HoeheY = f_.txtMaxY->Zahl() - f_.txtMinY->Zahl();
     // A view that can't be shown is refused: nothing is written and the current view stays, with the
     // zoom rectangle showing for another try.
     const auto neu = Ausschnitt(x, y);
@@ -113,11 +110,11 @@ void Ansicht::Zoomklick(float x, float y) {
 
     plat::Bildfeld& haupt = *f_.picQuelm[0];
     haupt.Cls();
-    haupt.Skala(Zahl(f_.txtMinX), Zahl(f_.txtMaxY), Zahl(f_.txtMaxX), Zahl(f_.txtMinY));
+    haupt.Skala(f_.txtMinX->Zahl(), f_.txtMaxY->Zahl(), f_.txtMaxX->Zahl(), f_.txtMinY->Zahl());
 
-    f_.txtZoom->SetText(Text(plat::ZahlText(Zahl(f_.txtZoom) * 3)));
-    Grenzlinien([this] { return Zahl(f_.txtMinX); }, [this] { return Zahl(f_.txtMaxX); },
-                [this] { return Zahl(f_.txtMinY); }, [this] { return Zahl(f_.txtMaxY); });
+    f_.txtZoom->SetText(Text(plat::ZahlText(f_.txtZoom->Zahl() * 3)));
+    Grenzlinien([this] { return f_.txtMinX->Zahl(); }, [this] { return f_.txtMaxX->Zahl(); },
+                [this] { return f_.txtMinY->Zahl(); }, [this] { return f_.txtMaxY->Zahl(); });
     f_.shpAusschnitt->SetVisible(false);
     f_.chkZoom->SetValue(0);
     bild_.Bildaufbau();
@@ -153,7 +150,7 @@ void Ansicht::cmdStart_Click() {
 void Ansicht::txtZoom_Change() {
     // A factor beyond about 1.34E+154 in magnitude has a square beyond the double range: Text4 then
     // shows the number text of infinity.
-    const double erste = Zahl(f_.txtZoom);
-    const double zweite = Zahl(f_.txtZoom);
+    const double erste = f_.txtZoom->Zahl();
+    const double zweite = f_.txtZoom->Zahl();
     f_.Text4->SetText(Text(plat::ZahlText(erste * zweite)));
 }

@@ -48,7 +48,6 @@ class Ansicht {
     // Places the overview's bound lines on a view; each bound is asked for anew for each end.
     void Grenzlinien(const std::function<double()>& links, const std::function<double()>& rechts,
                      const std::function<double()>& unten, const std::function<double()>& oben);
-    static double Zahl(const plat::Textfeld* feld);
 
     Form1& f_;
     Bildfunktionen bild_;
