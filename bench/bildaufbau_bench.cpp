@@ -34,14 +34,15 @@ constexpr double kZykelsucher = 0.05;
 // Columns announced ahead of the one asked for.
 constexpr std::size_t kVoraus = 48;
 
-// Stand-in colours: eight escape bands, the cycle colour, white and black.
-constexpr std::uint32_t kPalette[9] = {0x0000ff, 0x00ff00, 0xff0000, 0x00ffff, 0xff00ff,
-                                       0xffff00, 0x008080, 0x800080, 0x808000};
-constexpr std::uint32_t kWeiss = 0xffffff, kSchwarz = 0x000000;
+// Stand-in colours: eight escape bands, the cycle colour, black and white.
+constexpr fraktal::Farbtafel kTafel = {
+    {0x0000ff, 0x00ff00, 0xff0000, 0x00ffff, 0xff00ff, 0xffff00, 0x008080, 0x800080},
+    0x808000,
+    0x000000,
+    0xffffff};
 
 std::uint32_t Farbe(const Ergebnis& e) {
-    if (e.entkommen) return e.schritt < kWeissAb ? kPalette[e.schritt % 8] : kWeiss;
-    return kZykelsucher > e.abstand ? kSchwarz : kPalette[8];
+    return fraktal::ZellFarbe(e, kWeissAb, kZykelsucher, kTafel);
 }
 
 // The build's grid for a cell size factor: its columns as jobs of the engine.

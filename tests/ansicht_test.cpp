@@ -1,6 +1,7 @@
 // The zoom window and mouse read-out, the return to the start interval and the square of the zoom factor.
 #include <QtTest/QTest>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -162,6 +163,28 @@ TEST_F(AnsichtTest, ZoomfensterFolgtDerMausAuchVerborgen) {
     EXPECT_EQ(f().shpAusschnitt->PixelOben(), 0);
     EXPECT_EQ(Pixel(haupt(), 359, 239), achse);
     EXPECT_EQ(Pixel(haupt(), 239, 159), rand);
+}
+
+// At a view reaching the ends of the single-precision range, a pointer on the picture's border lies
+// beyond them: the position arrives as the largest single value of its sign, never as an infinity, so the
+// read-out, the chosen point and the orbit step that reads it show that number.
+TEST_F(AnsichtTest, MausAmRandDerGroesstenAnsicht) {
+    for (plat::Textfeld* t : {f().txtMinX, f().txtMinY}) t->SetText("-3.4028234663852886E+38");
+    for (plat::Textfeld* t : {f().txtMaxX, f().txtMaxY}) t->SetText("3.4028234663852886E+38");
+    haupt().Skala(f().txtMinX->Zahl(), f().txtMaxY->Zahl(), f().txtMaxX->Zahl(), f().txtMinY->Zahl());
+    const QPoint randLinksOben(0, 0), randRechtsUnten(haupt().width() - 1, haupt().height() - 1);
+
+    Bewegen(&haupt(), randLinksOben);
+    EXPECT_EQ(T(f().txtMaus), "x = -3.40282346638529E+38    y =  3.40282346638529E+38");
+    Bewegen(&haupt(), randRechtsUnten);
+    EXPECT_EQ(T(f().txtMaus), "x =  3.40282346638529E+38    y = -3.40282346638529E+38");
+    EXPECT_EQ(f().shpAusschnitt->Left(), FLT_MAX);
+    EXPECT_EQ(f().shpAusschnitt->Top(), -FLT_MAX);
+
+    testhilfe::Druecken(&haupt(), randRechtsUnten, Qt::RightButton);
+    EXPECT_EQ(T(f().txtC[0]), " 3.402823E+38");
+    EXPECT_EQ(T(f().txtC[1]), "-3.402823E+38");
+    EXPECT_EQ(f().txtC[1]->Zahl(), -3.402823e38);
 }
 
 TEST_F(AnsichtTest, UeberblickSetztNurDieHilfe) {

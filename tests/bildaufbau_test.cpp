@@ -427,6 +427,54 @@ TEST_F(BildaufbauTest, DesignTextsStayUntilTheFirstChangeAndTheFirstWeissabStep)
     EXPECT_EQ(f().txtWeissab->Text(), "405");
 }
 
+// Each bar takes the focus by the tab key from the control before it in the focus order, and by a
+// click; with the focus, the keys move its value within the range and its box follows at once.
+TEST_F(BildaufbauTest, ScrollBarsTakeTheFocusAndAnswerKeys) {
+    f().show();
+    f().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    struct Fall {
+        QWidget* vorher;
+        plat::Rollbalken* balken;
+        plat::Textfeld* feld;
+        const char *rechts, *links, *pos1, *ende, *bildAuf, *bildAb;
+    };
+    // Page Up and Page Down move by the page step, which is 1 as well.
+    const Fall faelle[] = {
+        {f().Picture2[14], f().hscWeissab, f().txtWeissab, "405", "400", "5", "1000", "995", "1000"},
+        {f().txtWeissab, f().hscDivergenz, f().txtDivergenz, " 31", " 30", " 1", " 120", " 119", " 120"},
+        {f().txtDivergenz, f().hscZykelsucher, f().txtZykelsucher, " .06", " .05", " .01", " 1", " .99",
+         " 1"},
+        {f().txtZykelsucher, f().hscIterationen, f().txtIterationen, " 110", " 100", " 10", " 1000", " 990",
+         " 1000"},
+        {f().txtAufloesung, f().hscAufloesung, f().txtAufloesung, " 4", " 3", " 1", " 10", " 9", " 10"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.rechts);
+        fall.vorher->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), fall.vorher);
+        QTest::keyClick(fall.vorher, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), fall.balken);
+        const std::pair<Qt::Key, const char*> tasten[] = {
+            {Qt::Key_Right, fall.rechts},   {Qt::Key_Left, fall.links},     {Qt::Key_Home, fall.pos1},
+            {Qt::Key_Left, fall.pos1},      {Qt::Key_End, fall.ende},       {Qt::Key_Right, fall.ende},
+            {Qt::Key_PageUp, fall.bildAuf}, {Qt::Key_PageDown, fall.bildAb}};
+        for (const auto& [taste, text] : tasten) {
+            QTest::keyClick(fall.balken, taste);
+            EXPECT_EQ(fall.feld->Text(), text) << "key " << taste;
+        }
+    }
+    // A click on a bar's arrow gives it the focus and a step.
+    f().txtStartx->setFocus();
+    plat::Rollbalken& b = *f().hscDivergenz;
+    QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier, QPoint(b.width() - 3, b.height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), &b);
+    EXPECT_EQ(f().txtDivergenz->Text(), " 120");
+    b.setValue(60);
+    QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier, QPoint(2, b.height() / 2));
+    EXPECT_EQ(f().txtDivergenz->Text(), " 59");
+}
+
 TEST_F(BildaufbauTest, DraggingTheThumbRaisesScrollAndTheReleaseChange) {
     plat::Rollbalken& b = *f().hscIterationen;
     b.setSliderDown(true);

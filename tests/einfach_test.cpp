@@ -34,4 +34,15 @@ TEST(Einfach, RoundsAsTheConversionDoesAndSaturatesBeyondTheRange) {
     EXPECT_TRUE(std::isnan(plat::Einfach(std::nan(""))));
 }
 
+TEST(EinfachEndlich, PullsMagnitudesBeyondTheRangeInToItsEnds) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double v;
+        float soll;
+    } faelle[] = {{0.1, 0.1f},     {-2.5, -2.5f},      {FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX},
+                  {1e39, FLT_MAX}, {-1e300, -FLT_MAX}, {inf, FLT_MAX},     {-inf, -FLT_MAX}};
+    for (const auto& fall : faelle) EXPECT_EQ(plat::EinfachEndlich(fall.v), fall.soll) << fall.v;
+    EXPECT_TRUE(std::isnan(plat::EinfachEndlich(std::nan(""))));
+}
+
 }  // namespace

@@ -154,6 +154,38 @@ TEST(Fluchtzeit, LastStepOfTheCounter) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// The colour rule
+
+TEST(ZellFarbe, EdgesOfBandsWhiteSettledAndCycle) {
+    // Every colour distinct, so each case names exactly one outcome.
+    constexpr Farbtafel kTafel = {{10, 11, 12, 13, 14, 15, 16, 17}, 20, 30, 40};
+    constexpr double kW = 80, kT = 0.05;
+    const double knappUnterT = std::nextafter(kT, 0.0);
+    const struct {
+        const char* name;
+        Ergebnis e;
+        double weissAb;
+        std::uint32_t farbe;
+    } faelle[] = {
+        {"escape at step 0: band 0", {true, 0, 0}, kW, 10},
+        {"escape at step 7: band 7", {true, 7, 0}, kW, 17},
+        {"escape at step 8: band 0 again", {true, 8, 0}, kW, 10},
+        {"escape at W - 1: still a band", {true, 79, 0}, kW, 17},
+        {"escape at W: white", {true, 80, 0}, kW, 40},
+        {"escape beyond W: white", {true, 81, 0}, kW, 40},
+        {"W between two steps: below is a band", {true, 79, 0}, 79.5, 17},
+        {"W between two steps: above is white", {true, 80, 0}, 79.5, 40},
+        {"W of 0: every escape white", {true, 0, 0}, 0, 40},
+        {"distance exactly T: cycle", {false, 101, kT}, kW, 20},
+        {"distance just below T: settled", {false, 101, knappUnterT}, kW, 30},
+        {"distance 0: settled", {false, 101, 0}, kW, 30},
+        {"distance far above T: cycle", {false, 101, 7}, kW, 20},
+        {"distance not a number: cycle", {false, 101, kNaN}, kW, 20},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(ZellFarbe(f.e, f.weissAb, kT, kTafel), f.farbe) << f.name;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // The cell loop of a column
 
 // Checks what every counting loop must satisfy: starts at minY, each value is the previous plus the

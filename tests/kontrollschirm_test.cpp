@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <cmath>
 #include <initializer_list>
+#include <ostream>
 
 #include "testhilfe.h"
 
@@ -178,6 +179,27 @@ TEST_P(SchirmZiehen, PressAndReleaseWithoutMovingDropsWhereTheButtonWasReleased)
 INSTANTIATE_TEST_SUITE_P(Knoepfe, SchirmZiehen, ::testing::Values(Qt::LeftButton, Qt::RightButton),
                          [](const auto& info) { return info.param == Qt::LeftButton ? "Links" : "Rechts"; });
 
+// A window that goes while its pane is being dragged takes the drag with it: the pane of a window made
+// afterwards is dragged and dropped as usual, grip and all.
+TEST_F(SchirmTest, DragOfAWindowThatWentLeavesNothingBehind) {
+    Zeigen();
+    f().cmdKontroll->Ausloesen();
+    Druecken(Qt::LeftButton, 120, 100);
+    ASSERT_TRUE(P3().isHidden());
+    q.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    q = std::make_unique<Quelmwarte>();
+    Zeigen();
+    f().cmdKontroll->Ausloesen();
+    plat::Bildfeld& haupt = *f().picQuelm[0];
+    Druecken(Qt::LeftButton, 30, 40);
+    EXPECT_TRUE(P3().isHidden());
+    QTest::mouseRelease(&haupt, Qt::LeftButton, Qt::NoModifier, Innen(haupt, 300, 200));
+    EXPECT_FALSE(P3().isHidden());
+    EXPECT_EQ(P3().pos(), Innen(haupt, 300, 200));
+}
+
 // Counts the mouse moves that reach a widget.
 class Bewegungen : public QObject {
   public:
@@ -299,6 +321,11 @@ struct MinusFall {
     double halbeBreite;  // of the pane after the click
     bool neuGezeichnet;
 };
+
+// Test names show the case, not the bytes of its parameter.
+void PrintTo(const MinusFall& f, std::ostream* os) {
+    *os << "k '" << f.vorher << "' to '" << f.nachher << "'";
+}
 
 class SchirmMinus : public SchirmTest, public ::testing::WithParamInterface<MinusFall> {};
 
@@ -571,6 +598,10 @@ struct SchrittFall {
     const char* neu[2];
 };
 
+void PrintTo(const SchrittFall& f, std::ostream* os) {
+    *os << "z (" << f.z[0] << ", " << f.z[1] << ") c (" << f.c[0] << ", " << f.c[1] << ")";
+}
+
 class SpurRunden : public SchirmTest, public ::testing::WithParamInterface<SchrittFall> {};
 
 TEST_P(SpurRunden, NewPointIsWrittenRoundedDownToThreeDecimals) {
@@ -608,6 +639,10 @@ struct FehlerFall {
     int breite;
 };
 constexpr double kVorher = -77;
+
+void PrintTo(const FehlerFall& f, std::ostream* os) {
+    *os << "z (" << f.z[0] << ", " << f.z[1] << ") c (" << f.c[0] << ", " << f.c[1] << ")";
+}
 
 class SpurFehler : public SchirmTest, public ::testing::WithParamInterface<FehlerFall> {};
 

@@ -73,10 +73,11 @@ void FraktalBild::Bildaufbau() {
         const double weissAb = f_.txtWeissab->Zahl();
         const double zykel = f_.txtZykelsucher->Zahl();
         var.BildNrMax = f_.txtZoom->Text() == QLatin1String("1") ? 1 : 0;
-        plat::Farbe baender[8];
-        for (int k = 0; k < 8; ++k) baender[k] = f_.Picture1[k]->BackColor();
-        const plat::Farbe zykelFarbe = f_.Picture1[8]->BackColor();
-        const plat::Farbe schwarz = f_.Picture2[0]->BackColor(), weiss = f_.Picture2[1]->BackColor();
+        fraktal::Farbtafel tafel;
+        for (int k = 0; k < 8; ++k) tafel.band[k] = f_.Picture1[k]->BackColor();
+        tafel.zykel = f_.Picture1[8]->BackColor();
+        tafel.schwarz = f_.Picture2[0]->BackColor();
+        tafel.weiss = f_.Picture2[1]->BackColor();
 
         const fraktal::Spalte spalte{var.PunktX, var.MinY,   var.MaxY,        var.SchrittY,
                                      var.StartX, var.StartY, var.Iterationen, radius};
@@ -101,13 +102,9 @@ void FraktalBild::Bildaufbau() {
         std::vector<float> unten(n), oben(n);
         std::vector<plat::Farbe> farben(n);
         for (std::size_t i = 0; i < n; ++i) {
-            const fraktal::Ergebnis& e = erg[i];
             unten[i] = plat::Einfach(zellen.y[i]);
             oben[i] = plat::Einfach(zellen.y[i] + var.SchrittY);
-            if (e.entkommen)
-                farben[i] = e.schritt < weissAb ? baender[e.schritt % 8] : weiss;
-            else
-                farben[i] = zykel > e.abstand ? schwarz : zykelFarbe;
+            farben[i] = fraktal::ZellFarbe(erg[i], weissAb, zykel, tafel);
         }
         if (n > 0) {
             var.IterN = erg[n - 1].schritt;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace fraktal {
@@ -42,6 +43,25 @@ double SchrittAbstand(double zNeuRe, double zNeuIm, double zRe, double zIm);
 //   otherwise abstand = |zNeu - z| and z = zNeu.
 // The loop is bounded by the counter's range, so NaN or infinite inputs end promptly.
 Ergebnis Fluchtzeit(double cRe, double cIm, double z0Re, double z0Im, double iterationen, double radius);
+
+// The colours a cell can be painted in, as stored colour values: the eight escape bands (by step
+// modulo 8), the cycle colour, black for settled points and white for late escapes.
+struct Farbtafel {
+    std::uint32_t band[8];
+    std::uint32_t zykel;
+    std::uint32_t schwarz;
+    std::uint32_t weiss;
+};
+
+// The colour rule of a cell, with the white-from count W and the cycle threshold T:
+//   escaped at step n:  n < W -> band[n mod 8], otherwise white;
+//   not escaped:        T > abstand -> black (settled), otherwise the cycle colour (a NaN distance
+//                       is not below any threshold, so it counts as a cycle).
+inline std::uint32_t ZellFarbe(const Ergebnis& e, double weissAb, double zykelsucher,
+                               const Farbtafel& tafel) {
+    if (e.entkommen) return e.schritt < weissAb ? tafel.band[e.schritt % 8] : tafel.weiss;
+    return zykelsucher > e.abstand ? tafel.schwarz : tafel.zykel;
+}
 
 // A column never has more cells than this. The build's grid stays far below it (about 900 cells at
 // most); the cap only keeps a hand-made combination of a huge span and a tiny step from exhausting

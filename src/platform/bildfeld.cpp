@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/einfach.h"
+
 namespace plat {
 
 namespace {
@@ -143,20 +145,20 @@ class ZiehVorgang : public QObject {
         aktiv_ = nullptr;
         if (ziel && quelle) {
             const QPointF u = ziel->NachEinheiten(ziel->mapFromGlobal(QPointF(global)));
-            ziel->onDragDrop(quelle, static_cast<float>(u.x()), static_cast<float>(u.y()));
+            ziel->onDragDrop(quelle, EinfachEndlich(u.x()), EinfachEndlich(u.y()));
         }
     }
 
   public:
-    static inline ZiehVorgang* aktiv_ = nullptr;
+    // The drag in progress, if any: there is one pointer, so one drag at a time in the process. A
+    // guarded pointer, so a drag that goes with its window (or has ended) leaves none behind.
+    static inline QPointer<ZiehVorgang> aktiv_;
 
   private:
     QPointer<Bildfeld> quelle_;
     QPoint griff_;
     QPointer<QFrame> umriss_;
 };
-
-QPoint letzterGriff;
 
 }  // namespace
 
@@ -181,16 +183,16 @@ Linie::Linie(Bildfeld& behaelter, double x1, double y1, double x2, double y2, Fa
     : Aufleger(behaelter), x1_(x1), y1_(y1), x2_(x2), y2_(y2), farbe_(farbe), breite_(breite) {}
 
 float Linie::X1() const {
-    return static_cast<float>(behaelter_.NachEinheitX(x1_));
+    return Einfach(behaelter_.NachEinheitX(x1_));
 }
 float Linie::Y1() const {
-    return static_cast<float>(behaelter_.NachEinheitY(y1_));
+    return Einfach(behaelter_.NachEinheitY(y1_));
 }
 float Linie::X2() const {
-    return static_cast<float>(behaelter_.NachEinheitX(x2_));
+    return Einfach(behaelter_.NachEinheitX(x2_));
 }
 float Linie::Y2() const {
-    return static_cast<float>(behaelter_.NachEinheitY(y2_));
+    return Einfach(behaelter_.NachEinheitY(y2_));
 }
 
 namespace {
@@ -260,10 +262,10 @@ Form::Form(Bildfeld& behaelter, Art art, double links, double oben, int breite, 
       randbreite_(randbreite) {}
 
 float Form::Left() const {
-    return static_cast<float>(behaelter_.NachEinheitX(links_));
+    return Einfach(behaelter_.NachEinheitX(links_));
 }
 float Form::Top() const {
-    return static_cast<float>(behaelter_.NachEinheitY(oben_));
+    return Einfach(behaelter_.NachEinheitY(oben_));
 }
 void Form::SetLeft(float v) {
     Setze(links_, behaelter_.NachPixelX(v));
@@ -452,8 +454,8 @@ bool Bildfeld::Print(const QString& text) {
     const int x = PixelIndex(px), y = PixelIndex(py);
     p.drawText(QPoint(x, y + fm.ascent()), text);
     // The current position moves on to the start of the next line.
-    currentX_ = static_cast<float>(NachEinheitX(x));
-    currentY_ = static_cast<float>(NachEinheitY(y + fm.height()));
+    currentX_ = Einfach(NachEinheitX(x));
+    currentY_ = Einfach(NachEinheitY(y + fm.height()));
     update();
     return true;
 }
@@ -495,10 +497,10 @@ void Bildfeld::SetzeKindOrt(QWidget* kind, float links, float oben) {
 }
 
 float Bildfeld::KindLeft(const QWidget* kind) const {
-    return static_cast<float>(NachEinheitX(kind->x() - rand_));
+    return Einfach(NachEinheitX(kind->x() - rand_));
 }
 float Bildfeld::KindTop(const QWidget* kind) const {
-    return static_cast<float>(NachEinheitY(kind->y() - rand_));
+    return Einfach(NachEinheitY(kind->y() - rand_));
 }
 
 QImage Bildfeld::Anzeige() const {
@@ -546,11 +548,11 @@ void Bildfeld::paintEvent(QPaintEvent* e) {
 
 void Bildfeld::mousePressEvent(QMouseEvent* e) {
     gedrueckt_ = true;
-    letzterGriff = e->position().toPoint();
+    griff_ = e->position().toPoint();
     const QPointF u = NachEinheiten(e->position());
     if (onMouseDown)
-        onMouseDown(KnopfCode(e->button()), UmschaltCode(e->modifiers()), static_cast<float>(u.x()),
-                    static_cast<float>(u.y()));
+        onMouseDown(KnopfCode(e->button()), UmschaltCode(e->modifiers()), EinfachEndlich(u.x()),
+                    EinfachEndlich(u.y()));
 }
 
 void Bildfeld::mouseMoveEvent(QMouseEvent* e) {
@@ -560,8 +562,7 @@ void Bildfeld::mouseMoveEvent(QMouseEvent* e) {
     if (e->buttons() & Qt::RightButton) knoepfe |= 2;
     if (e->buttons() & Qt::MiddleButton) knoepfe |= 4;
     if (onMouseMove)
-        onMouseMove(knoepfe, UmschaltCode(e->modifiers()), static_cast<float>(u.x()),
-                    static_cast<float>(u.y()));
+        onMouseMove(knoepfe, UmschaltCode(e->modifiers()), EinfachEndlich(u.x()), EinfachEndlich(u.y()));
 }
 
 void Bildfeld::mouseReleaseEvent(QMouseEvent* e) {
@@ -572,7 +573,7 @@ void Bildfeld::mouseReleaseEvent(QMouseEvent* e) {
 
 void Bildfeld::BeginDrag() {
     if (ZiehVorgang::aktiv_) return;
-    ZiehVorgang::aktiv_ = new ZiehVorgang(this, letzterGriff);
+    ZiehVorgang::aktiv_ = new ZiehVorgang(this, griff_);
 }
 
 }  // namespace plat

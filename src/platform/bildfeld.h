@@ -190,6 +190,7 @@ class Bildfeld : public QWidget {
     float currentX_ = 0, currentY_ = 0;
     std::vector<std::unique_ptr<Aufleger>> aufleger_;
     bool gedrueckt_ = false;
+    QPoint griff_;  // where the last press hit this picture: the grip of a drag it begins
     bool sammeln_ = false;
     QRect gesammelt_;
 };

@@ -18,6 +18,15 @@ inline float Einfach(double v) {
     return static_cast<float>(v);
 }
 
+// A place on the screen as a single-precision value: always finite. A magnitude beyond the single
+// range (a pointer on the border of a picture whose scale reaches the end of that range) is pulled in
+// to the largest single value of its sign; NaN stays NaN.
+inline float EinfachEndlich(double v) {
+    const float f = Einfach(v);
+    if (std::isinf(f)) return f > 0 ? FLT_MAX : -FLT_MAX;
+    return f;
+}
+
 // Whether v is a finite value within the single-precision range.
 inline bool ImEinfachenBereich(double v) {
     return std::isfinite(v) && std::fabs(v) <= FLT_MAX;

@@ -1,7 +1,10 @@
 #include "platform/steuerelemente.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <limits>
+#include <utility>
 
 #include "platform/zahltext.h"
 
@@ -42,6 +45,8 @@ bool Ereignisse::eventFilter(QObject* o, QEvent* e) {
 
 Textfeld::Textfeld(QWidget* eltern, const QString& text) : QLineEdit(text, eltern) {
     Ereignisse::Von(this);
+    // A text box takes texts of any length (the toolkit's default cuts them at 32767 characters).
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (onChange) onChange();
     });
@@ -75,6 +80,9 @@ Rollbalken::Rollbalken(QWidget* eltern, int min, int max, int wert) : QScrollBar
     setValue(wert);
     setSingleStep(1);
     setPageStep(1);
+    // A bar takes the focus by the tab key and by a click; with it, the arrow keys, Page Up/Down and
+    // Home/End move the value and raise Change.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QScrollBar::valueChanged, this, [this] {
         if (isSliderDown()) {
             if (onScroll) onScroll();
@@ -85,6 +93,24 @@ Rollbalken::Rollbalken(QWidget* eltern, int min, int max, int wert) : QScrollBar
     connect(this, &QScrollBar::sliderReleased, this, [this] {
         if (onChange) onChange();
     });
+}
+
+void Rollbalken::keyPressEvent(QKeyEvent* e) {
+    // The toolkit's scroll bar turns the arrow and page keys of a horizontal bar around; here the
+    // value grows to the right as the bar shows it.
+    static constexpr std::pair<int, SliderAction> kTasten[] = {
+        {Qt::Key_Left, SliderSingleStepSub},  {Qt::Key_Up, SliderSingleStepSub},
+        {Qt::Key_Right, SliderSingleStepAdd}, {Qt::Key_Down, SliderSingleStepAdd},
+        {Qt::Key_PageUp, SliderPageStepSub},  {Qt::Key_PageDown, SliderPageStepAdd},
+        {Qt::Key_Home, SliderToMinimum},      {Qt::Key_End, SliderToMaximum}};
+    for (const auto& [taste, aktion] : kTasten) {
+        if (e->key() == taste) {
+            triggerAction(aktion);
+            e->accept();
+            return;
+        }
+    }
+    QScrollBar::keyPressEvent(e);
 }
 
 Kontrollkasten::Kontrollkasten(QWidget* eltern, const QString& text) : QCheckBox(text, eltern) {

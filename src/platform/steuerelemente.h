@@ -69,6 +69,11 @@ class Rollbalken : public QScrollBar {
     // Scroll: again and again while the thumb is dragged; Change: after each finished change.
     Handler onChange;
     Handler onScroll;
+
+  protected:
+    // With the focus: Left/Up and Right/Down one step down and up, Page Up/Page Down a page step down
+    // and up, Home/End to the ends of the range.
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 class Kontrollkasten : public QCheckBox {

@@ -371,6 +371,38 @@ TEST_F(XvfbTest, WindowOpensBuildsZoomsAndEndsFromTheMenu) {
     EXPECT_EQ(WarteAufEnde(), 0) << "the program's log " << protokoll << " ends:\n" << Schluss(protokoll);
 }
 
+// The keyboard on the scroll bars: a click on the box before a bar in the focus order, the tab key
+// (or shift+tab from the box after it) gives the bar the focus, the right arrow moves it one step up,
+// and its box shows the new value.
+TEST_F(XvfbTest, TabReachesEveryScrollBarAndTheArrowKeyMovesIt) {
+    ASSERT_NO_FATAL_FAILURE(Starten());
+    WarteAufBildfeld(r().picQuelm[0], "tasten-start");
+    struct Fall {
+        QWidget* klick;
+        const char* tasten;
+        plat::Rollbalken* balken;
+        const QWidget* feld;
+        const char* name;
+    };
+    const Fall faelle[] = {
+        {r().txtWeissab, "shift+Tab", r().hscWeissab, r().txtWeissab, "tasten-hscWeissab"},
+        {r().txtWeissab, "Tab", r().hscDivergenz, r().txtDivergenz, "tasten-hscDivergenz"},
+        {r().txtDivergenz, "Tab", r().hscZykelsucher, r().txtZykelsucher, "tasten-hscZykelsucher"},
+        {r().txtZykelsucher, "Tab", r().hscIterationen, r().txtIterationen, "tasten-hscIterationen"},
+        {r().txtAufloesung, "Tab", r().hscAufloesung, r().txtAufloesung, "tasten-hscAufloesung"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Klicken(AufSchirm(fall.klick, fall.klick->rect().center()));
+        Xdotool({"key", "--delay", "20", fall.tasten, "Right"});
+        fall.balken->SetValue(fall.balken->Value() + 1);
+        WarteAufSteuerelement(fall.feld, fall.name);
+    }
+    QMenuBar* leiste = r().menuBar();
+    Klicken(AufSchirm(leiste, leiste->actionGeometry(r().cmdEnde->Aktion()).center()));
+    EXPECT_EQ(WarteAufEnde(), 0) << "the program's log " << protokoll << " ends:\n" << Schluss(protokoll);
+}
+
 // Ending the program while a build runs: from the menu, and by the window manager's close
 // request; and the close request of an idle window.
 TEST_F(XvfbTest, EndingDuringABuildAndByCloseRequestGivesStatusZero) {
