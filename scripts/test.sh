@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite headless: once in the normal build, once in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the number texts for a bounded time.
+# Every build here treats warnings as errors; Release trees with GCC and with clang are built too,
+# since -O3 brings warnings of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+QUELM_CMAKE_ARGS="-DQUELM_WERROR=ON ${QUELM_CMAKE_ARGS:-}" scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${QUELM_BUILD_DIR:-build}" --output-on-failure -j"$(nproc)" --timeout 600
 
+# What users build: Release as plain cmake makes it (-O3), with either compiler; built, not run.
+declare -A RELEASE_COMPILER=([gcc]=g++ [clang]=clang++)
+for name in gcc clang; do
+    BEGINN=$SECONDS
+    QUELM_BUILD_DIR="build-release-$name" QUELM_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_COMPILER=${RELEASE_COMPILER[$name]} -DQUELM_WERROR=ON" scripts/setup.sh
+    echo "release: build-release-$name built in $((SECONDS - BEGINN)) s"
+done
+
 if [ "${QUELM_OHNE_SANITIZER:-0}" != 1 ]; then
-    QUELM_BUILD_DIR=build-san QUELM_CMAKE_ARGS="-DQUELM_SANITIZE=ON" scripts/setup.sh
+    QUELM_BUILD_DIR=build-san QUELM_CMAKE_ARGS="-DQUELM_SANITIZE=ON -DQUELM_WERROR=ON" scripts/setup.sh
     # Leaks of the toolkit's own caches at exit are not ours; memory growth is checked by the tests.
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -21,7 +32,7 @@ fi
 FUZZ_SEKUNDEN="${QUELM_FUZZ_SEKUNDEN:-60}"
 FUZZ_BAU="${QUELM_FUZZ_BUILD_DIR:-build-fuzz}"
 if [ "$FUZZ_SEKUNDEN" != 0 ]; then
-    QUELM_BUILD_DIR="$FUZZ_BAU" QUELM_CMAKE_ARGS="-DQUELM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++" scripts/setup.sh
+    QUELM_BUILD_DIR="$FUZZ_BAU" QUELM_CMAKE_ARGS="-DQUELM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DQUELM_WERROR=ON" scripts/setup.sh
     FUNDE="$(mktemp -d)"
     declare -A OPTIONEN=([textzahl]="-dict=tests/fuzz/textzahl.dict" [zahltext]="-max_len=16")
     for ziel in textzahl zahltext; do

@@ -580,7 +580,9 @@ std::string ZufallsText(std::mt19937& z) {
             std::string s = std::uniform_int_distribution<int>(0, 1)(z) ? "-" : "";
             for (int i = 0; i < n; ++i)
                 s += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(z));
-            if (std::uniform_int_distribution<int>(0, 1)(z)) s.insert(s.size() / 3, ".");
+            // One char rather than the literal ".": GCC 12 at -O3 mistakes inserting a literal for an
+            // overlapping copy (a false -Wrestrict); the text comes out the same.
+            if (std::uniform_int_distribution<int>(0, 1)(z)) s.insert(s.size() / 3, 1, '.');
             return s;
         }
         default: {

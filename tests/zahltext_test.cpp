@@ -338,7 +338,9 @@ TEST(TextZahl, VeryLongTexts) {
         {"1" + nullen + "e-9999", 1.0},
         {"0." + nullen + "5e9999", 0.5},
         {"0." + std::string(10000, '3'), 1.0 / 3},
-        {"-" + std::string(10000, '9'), -kInf},
+        // The sign as a char, not a literal: GCC 12 at -O3 mistakes putting a literal in front of
+        // this temporary for an overlapping copy (a false -Wrestrict); the text comes out the same.
+        {'-' + std::string(10000, '9'), -kInf},
         {std::string(10000, ' ') + "7" + std::string(10000, '\n'), 7},
         {"1e" + nullen + "2", 100},
         {"1e" + std::string(10000, '9'), kInf},
