@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "fractal_image/fluchtzeit.h"
-#include "fractal_image/spaltenrechner.h"
+#include "escape_time/fluchtzeit.h"
+#include "escape_time/spaltenrechner.h"
 #include "quelmwarte.h"
 
 namespace {
@@ -31,8 +31,8 @@ constexpr double kMinX = -3, kMaxX = 1.5, kMinY = -1.5, kMaxY = 1.5;
 constexpr double kRadius = 30;
 constexpr int kWeissAb = 80;
 constexpr double kZykelsucher = 0.05;
-// Columns announced ahead of the one asked for.
-constexpr std::size_t kVoraus = 48;
+// Columns announced ahead of the one asked for: as many as the build announces.
+constexpr std::size_t kVoraus = fraktal::kVorausSpalten;
 
 // Stand-in colours: eight escape bands, the cycle colour, black and white.
 constexpr fraktal::Farbtafel kTafel = {

@@ -20,5 +20,6 @@ if ((${#FEHLT[@]})); then
 fi
 
 BAU="${QUELM_BUILD_DIR:-build}"
-cmake -S . -B "$BAU" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUELM_CMAKE_ARGS:-}
+# Warnings are errors only where the test command asks for it (QUELM_CMAKE_ARGS comes last and wins).
+cmake -S . -B "$BAU" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELM_WERROR=OFF ${QUELM_CMAKE_ARGS:-}
 cmake --build "$BAU" -j"$(nproc)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite headless: once in the normal build, once in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the number texts for a bounded time.
+# Sets up, builds and runs the whole test suite headless: once in the normal build, the compute core's
+# tests under ThreadSanitizer, the whole suite again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer; then fuzzes the number texts for a bounded time.
 # Every build here treats warnings as errors; Release trees with GCC and with clang are built too,
 # since -O3 brings warnings of its own.
 set -euo pipefail
@@ -19,6 +20,12 @@ for name in gcc clang; do
 done
 
 if [ "${QUELM_OHNE_SANITIZER:-0}" != 1 ]; then
+    # ThreadSanitizer over the compute core (the worker pool of the column engine and its atomics) and
+    # the core's tests; the toolkit is not part of this build.
+    QUELM_BUILD_DIR=build-tsan QUELM_CMAKE_ARGS="-DQUELM_TSAN=ON -DQUELM_WERROR=ON" scripts/setup.sh
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+        ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" --timeout 600
+
     QUELM_BUILD_DIR=build-san QUELM_CMAKE_ARGS="-DQUELM_SANITIZE=ON -DQUELM_WERROR=ON" scripts/setup.sh
     # Leaks of the toolkit's own caches at exit are not ours; memory growth is checked by the tests.
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1

@@ -1,9 +1,9 @@
 #pragma once
 // The program: the window with its three parts wired to its controls, after its Load event.
 #include "control_screen/kontrollschirm.h"
-#include "fractal_image/form1.h"
 #include "fractal_image/fraktalbild.h"
 #include "view_navigation/ansicht.h"
+#include "window/form1.h"
 
 struct Quelmwarte {
     Form1 form;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "fractal_image/fluchtzeit.h"
+#include "escape_time/fluchtzeit.h"
 #include "testhilfe.h"
 
 namespace {
@@ -115,7 +115,6 @@ TEST_F(BildaufbauTest, ColoursFollowTheEscapeStepWhiteFromAndCycleThreshold) {
     EXPECT_EQ(Farbe(weiss, -0.75, 0.2), 0xFFFFFFu);
     EXPECT_EQ(Farbe(weiss, -2.99, 1.49), AlsRgb(0x0000FF));
     // A threshold above every distance makes the cycles settled.
-    f().Label4->setProperty("dummy", 0);
     f().hscZykelsucher->SetValue(100);
     q->bild.Label4_Click();  // 10
     q->bild.Bildaufbau();
@@ -163,7 +162,6 @@ TEST_F(BildaufbauTest, AbortStopsAtThePollRightAfterTheYield) {
 }
 
 TEST_F(BildaufbauTest, AbortArmedBeforeTheBuildStopsItBeforeItsFirstColumn) {
-    const float linie = f().Line1->X1();
     q->bild.Command2_Click();
     EXPECT_EQ(q->bild.var.Abbruch, 1);
     f().txtMinX->SetText("-1");
@@ -172,7 +170,6 @@ TEST_F(BildaufbauTest, AbortArmedBeforeTheBuildStopsItBeforeItsFirstColumn) {
     EXPECT_FALSE(f().picQuelm[0]->HasPicture());
     EXPECT_DOUBLE_EQ(f().picQuelm[0]->SkalaLinks(), -1);
     EXPECT_EQ(f().Line1->PixelX1(), 8);  // not moved
-    (void)linie;
     const QImage bild = Haupt();
     for (int y = 0; y < bild.height(); y += 7)
         for (int x = 0; x < bild.width(); x += 7) ASSERT_EQ(qAlpha(bild.pixel(x, y)), 0);
@@ -198,8 +195,6 @@ TEST_F(BildaufbauTest, NestedBuildOfTheSameViewLeavesOneColumnOutsideForTheOuter
     std::vector<double> aussen;
     YieldSkript skript([&](int n) {
         if (n == 10) {
-            YieldSkript* self = nullptr;
-            (void)self;
             plat::SetzeYieldBeobachter([&] { ++innenSpalten; });
             q->bild.Bildaufbau();
             // The outer build goes on: count its columns from here.
@@ -486,10 +481,6 @@ TEST_F(BildaufbauTest, DraggingTheThumbRaisesScrollAndTheReleaseChange) {
     b.setSliderDown(false);
     EXPECT_EQ(f().txtIterationen->Text(), " 1000");
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(BildaufbauTest, BuildsNestOnlyUpToTheirDepthLimit) {
     // Each build starts another at its first yield: the stack would run out long before a person

@@ -33,7 +33,7 @@
 #include <tuple>
 #include <vector>
 
-#include "fractal_image/fluchtzeit.h"
+#include "escape_time/fluchtzeit.h"
 #include "testhilfe.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // drop, that traces the orbit of the chosen point step by step.
 #include <optional>
 
-#include "fractal_image/form1.h"
+#include "window/form1.h"
 
 class Kontrollschirm {
   public:

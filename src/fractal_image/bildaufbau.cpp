@@ -2,17 +2,10 @@
 // loop at the head of every column; and the abort toggle.
 #include <cmath>
 
+#include "escape_time/spaltenrechner.h"
 #include "fractal_image/fraktalbild.h"
-#include "fractal_image/spaltenrechner.h"
 #include "platform/einfach.h"
 #include "platform/zahltext.h"
-
-namespace {
-
-// How many columns the build announces to the engine ahead of the one it paints.
-constexpr int kVoraus = 96;
-
-}  // namespace
 
 bool FraktalBild::GitterTauglich(double minX, double maxX, double minY, double maxY, double aufloesung) {
     if (!plat::ImEinfachenBereich(minX) || !plat::ImEinfachenBereich(maxX) ||
@@ -86,9 +79,9 @@ void FraktalBild::Bildaufbau() {
 
         // Announce the columns this run expects next: its own loop continued, inputs unchanged.
         std::vector<fraktal::Spalte> naechste;
-        naechste.reserve(kVoraus);
+        naechste.reserve(fraktal::kVorausSpalten);
         fraktal::Spalte s = spalte;
-        for (int i = 0; i < kVoraus && Rueckt(s.punktX, schritt); ++i) {
+        for (std::size_t i = 0; i < fraktal::kVorausSpalten && Rueckt(s.punktX, schritt); ++i) {
             s.punktX += schritt;
             if (!Weiter(s.punktX, ende, schritt)) break;
             naechste.push_back(s);

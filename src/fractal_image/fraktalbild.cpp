@@ -1,6 +1,6 @@
 #include "fractal_image/fraktalbild.h"
 
-#include "fractal_image/spaltenrechner.h"
+#include "escape_time/spaltenrechner.h"
 #include "platform/einfach.h"
 
 FraktalBild::FraktalBild(Form1& form) : f_(form), rechner_(std::make_unique<fraktal::SpaltenRechner>()) {

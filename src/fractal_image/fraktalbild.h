@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "fractal_image/form1.h"
+#include "window/form1.h"
 
 namespace fraktal {
 class SpaltenRechner;
@@ -27,7 +27,6 @@ class FraktalBild {
         double PunktX = 0, PunktY = 0;
         double StartX = 0, StartY = 0;
         double Iterationen = 0;
-        double ZRe = 0, ZIm = 0, ZNeuRe = 0, ZNeuIm = 0;
         int IterN = 0;
         int BildNr = 0, BildNrMax = 0;
         double Abbruch = 0;

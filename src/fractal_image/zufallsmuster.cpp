@@ -3,27 +3,9 @@
 // yield, no abort poll, no progress line, no overview, no new scale.
 #include <cmath>
 
+#include "escape_time/zufall.h"
 #include "fractal_image/fraktalbild.h"
-#include "fractal_image/zufall.h"
 #include "platform/zahltext.h"
-
-namespace fraktal {
-
-Zufallsfolge& Programmfolge() {
-    static Zufallsfolge folge;
-    return folge;
-}
-
-int Farbslot(float r) {
-    const float x = 8.0f * r;  // exact for a multiple of 2^-24
-    const float unten = std::floor(x);
-    const float rest = x - unten;
-    int k = static_cast<int>(unten);
-    if (rest > 0.5f || (rest == 0.5f && k % 2 != 0)) ++k;
-    return k;
-}
-
-}  // namespace fraktal
 
 void FraktalBild::Command1_Click() {
     var.MinX = f_.txtMinX->Zahl();

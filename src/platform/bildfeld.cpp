@@ -1,30 +1,20 @@
 #include "platform/bildfeld.h"
 
-#include <QApplication>
-#include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/einfach.h"
+#include "platform/pixel.h"
 
 namespace plat {
 
+using pixel::Endlich;
+using pixel::OrtPixel;
+using pixel::PixelIndex;
+
 namespace {
-
-// Pixel coordinates far outside any picture are pulled in to this bound before they become
-// whole numbers; clipping happens before that, so nothing visible changes.
-constexpr double kPixelGrenze = 1.0e7;
-
-int PixelIndex(double p) {
-    return static_cast<int>(std::floor(std::clamp(p, -kPixelGrenze, kPixelGrenze)));
-}
-
-bool Endlich(double a, double b) {
-    return std::isfinite(a) && std::isfinite(b);
-}
 
 // Clips the segment (x1,y1)-(x2,y2) to the rectangle [xmin,xmax] x [ymin,ymax] (Cohen-Sutherland).
 // A clipped end is set onto the edge itself and only its other coordinate is interpolated, so
@@ -85,229 +75,7 @@ int UmschaltCode(Qt::KeyboardModifiers m) {
            (m & Qt::AltModifier ? 4 : 0);
 }
 
-// A drag in progress: an outline follows the pointer over the window until the button is
-// released; the picture under the release point with a drop handler then gets the drop.
-class ZiehVorgang : public QObject {
-  public:
-    // Owned by the window, so that it goes with it even while a drag is open.
-    ZiehVorgang(Bildfeld* quelle, QPoint griff) : QObject(quelle->window()), quelle_(quelle), griff_(griff) {
-        QWidget* fenster = quelle->window();
-        umriss_ = new QFrame(fenster);
-        umriss_->setFrameStyle(QFrame::Box | QFrame::Plain);
-        umriss_->setLineWidth(2);
-        umriss_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        umriss_->resize(quelle->size());
-        umriss_->move(fenster->mapFromGlobal(quelle->mapToGlobal(QPoint(0, 0))));
-        umriss_->show();
-        umriss_->raise();
-        qApp->installEventFilter(this);
-    }
-    ~ZiehVorgang() override {
-        qApp->removeEventFilter(this);
-        delete umriss_.data();
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseMove) {
-            auto* me = static_cast<QMouseEvent*>(e);
-            if (umriss_ && quelle_)
-                umriss_->move(quelle_->window()->mapFromGlobal(me->globalPosition().toPoint()) - griff_);
-            return false;
-        }
-        if (e->type() == QEvent::MouseButtonRelease) {
-            const QPoint global = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
-            Beenden(global);
-            return true;
-        }
-        return false;
-    }
-
-  private:
-    void Beenden(QPoint global) {
-        // The drag is over at once: later releases (also within the same yield) are the
-        // window's again.
-        qApp->removeEventFilter(this);
-        QPointer<Bildfeld> quelle = quelle_;
-        Bildfeld* ziel = nullptr;
-        if (quelle) {
-            QWidget* fenster = quelle->window();
-            QWidget* w = fenster->childAt(fenster->mapFromGlobal(global));
-            for (; w && w != fenster; w = w->parentWidget()) {
-                auto* b = qobject_cast<Bildfeld*>(w);
-                if (b && b->isVisible() && b->onDragDrop) {
-                    ziel = b;
-                    break;
-                }
-            }
-        }
-        deleteLater();
-        aktiv_ = nullptr;
-        if (ziel && quelle) {
-            const QPointF u = ziel->NachEinheiten(ziel->mapFromGlobal(QPointF(global)));
-            ziel->onDragDrop(quelle, EinfachEndlich(u.x()), EinfachEndlich(u.y()));
-        }
-    }
-
-  public:
-    // The drag in progress, if any: there is one pointer, so one drag at a time in the process. A
-    // guarded pointer, so a drag that goes with its window (or has ended) leaves none behind.
-    static inline QPointer<ZiehVorgang> aktiv_;
-
-  private:
-    QPointer<Bildfeld> quelle_;
-    QPoint griff_;
-    QPointer<QFrame> umriss_;
-};
-
 }  // namespace
-
-// ---- Aufleger ---------------------------------------------------------------------------
-
-void Aufleger::SetVisible(bool v) {
-    if (sichtbar_ == v) return;
-    sichtbar_ = v;
-    Auffrischen();
-}
-
-void Aufleger::Auffrischen() {
-    const QRect neu = sichtbar_ ? Bereich() : QRect();
-    if (!gezeigt_)
-        behaelter_.update();
-    else
-        behaelter_.AufInnenflaeche(*gezeigt_ | neu);
-    gezeigt_ = neu;
-}
-
-Linie::Linie(Bildfeld& behaelter, double x1, double y1, double x2, double y2, Farbe farbe, int breite)
-    : Aufleger(behaelter), x1_(x1), y1_(y1), x2_(x2), y2_(y2), farbe_(farbe), breite_(breite) {}
-
-float Linie::X1() const {
-    return Einfach(behaelter_.NachEinheitX(x1_));
-}
-float Linie::Y1() const {
-    return Einfach(behaelter_.NachEinheitY(y1_));
-}
-float Linie::X2() const {
-    return Einfach(behaelter_.NachEinheitX(x2_));
-}
-float Linie::Y2() const {
-    return Einfach(behaelter_.NachEinheitY(y2_));
-}
-
-namespace {
-// A place written in user units; one that maps to no finite pixel leaves the control where it is.
-void Setze(double& ort, double pixel) {
-    if (std::isfinite(pixel)) ort = std::clamp(pixel, -kPixelGrenze, kPixelGrenze);
-}
-
-// The pixel that shows a place: places are shown in whole twips (15 to the pixel), so a place
-// given in single precision a hair before a pixel edge stands on that edge.
-int OrtPixel(double p) {
-    return PixelIndex(std::round(p * 15) / 15);
-}
-}  // namespace
-
-void Linie::SetX1(float v) {
-    Setze(x1_, behaelter_.NachPixelX(v));
-    Auffrischen();
-}
-void Linie::SetY1(float v) {
-    Setze(y1_, behaelter_.NachPixelY(v));
-    Auffrischen();
-}
-void Linie::SetX2(float v) {
-    Setze(x2_, behaelter_.NachPixelX(v));
-    Auffrischen();
-}
-void Linie::SetY2(float v) {
-    Setze(y2_, behaelter_.NachPixelY(v));
-    Auffrischen();
-}
-
-QRect Linie::Bereich() const {
-    const int rand = breite_ + 1;
-    const int l = std::min(OrtPixel(x1_), OrtPixel(x2_)), r = std::max(OrtPixel(x1_), OrtPixel(x2_));
-    const int o = std::min(OrtPixel(y1_), OrtPixel(y2_)), u = std::max(OrtPixel(y1_), OrtPixel(y2_));
-    return QRect(QPoint(l - rand, o - rand), QPoint(r + rand, u + rand));
-}
-
-void Linie::Malen(QPainter& p) const {
-    QPen stift(ZuQColor(farbe_));
-    stift.setWidth(breite_);
-    stift.setCapStyle(breite_ > 1 ? Qt::FlatCap : Qt::SquareCap);
-    p.setPen(stift);
-    const bool senkrecht = OrtPixel(x1_) == OrtPixel(x2_);
-    const bool waagrecht = OrtPixel(y1_) == OrtPixel(y2_);
-    // A one-pixel line runs through pixel centres; a wide one is centred on its ends.
-    const double versatz = breite_ > 1 ? 0.0 : 0.5;
-    double ax = OrtPixel(x1_) + versatz, ay = OrtPixel(y1_) + versatz;
-    double bx = OrtPixel(x2_) + versatz, by = OrtPixel(y2_) + versatz;
-    if (breite_ > 1) {
-        if (senkrecht) ax = bx = x1_;
-        if (waagrecht) ay = by = y1_;
-    }
-    p.drawLine(QPointF(ax, ay), QPointF(bx, by));
-}
-
-Form::Form(Bildfeld& behaelter, Art art, double links, double oben, int breite, int hoehe, Farbe rand,
-           int randbreite)
-    : Aufleger(behaelter),
-      art_(art),
-      links_(links),
-      oben_(oben),
-      breite_(breite),
-      hoehe_(hoehe),
-      rand_(rand),
-      randbreite_(randbreite) {}
-
-float Form::Left() const {
-    return Einfach(behaelter_.NachEinheitX(links_));
-}
-float Form::Top() const {
-    return Einfach(behaelter_.NachEinheitY(oben_));
-}
-void Form::SetLeft(float v) {
-    Setze(links_, behaelter_.NachPixelX(v));
-    Auffrischen();
-}
-void Form::SetTop(float v) {
-    Setze(oben_, behaelter_.NachPixelY(v));
-    Auffrischen();
-}
-
-QRect Form::Bereich() const {
-    const int x0 = OrtPixel(links_), y0 = OrtPixel(oben_);
-    const int aus = std::max(0, (randbreite_ - 2) / 2) + 1;
-    return QRect(x0 - aus, y0 - aus, breite_ + 2 * aus, hoehe_ + 2 * aus);
-}
-
-void Form::Malen(QPainter& p) const {
-    const int x0 = OrtPixel(links_), y0 = OrtPixel(oben_);
-    const QColor farbe = ZuQColor(rand_);
-    if (art_ == Art::Rechteck) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(farbe);
-        const int w = breite_, h = hoehe_, d = randbreite_;
-        p.drawRect(x0, y0, w, d);
-        p.drawRect(x0, y0 + h - d, w, d);
-        p.drawRect(x0, y0, d, h);
-        p.drawRect(x0 + w - d, y0, d, h);
-        p.setBrush(Qt::NoBrush);
-        return;
-    }
-    // A circle in the square of the shorter side; a wide border is centred on the outline and
-    // reaches (width - 2) / 2 pixels beyond it.
-    const int aus = std::max(0, (randbreite_ - 2) / 2);
-    const int d = std::min(breite_, hoehe_) + 2 * aus;
-    const double mitte = (d - 1) / 2.0, aussen = d / 2.0, innen = aussen - randbreite_;
-    p.setPen(farbe);
-    for (int j = 0; j < d; ++j)
-        for (int i = 0; i < d; ++i) {
-            const double r = std::hypot(i - mitte, j - mitte);
-            if (r <= aussen && r > innen) p.drawPoint(x0 - aus + i, y0 - aus + j);
-        }
-}
 
 // ---- Bildfeld ---------------------------------------------------------------------------
 
@@ -569,11 +337,6 @@ void Bildfeld::mouseReleaseEvent(QMouseEvent* e) {
     const bool klick = gedrueckt_ && rect().contains(e->position().toPoint());
     gedrueckt_ = false;
     if (klick && onClick) onClick();
-}
-
-void Bildfeld::BeginDrag() {
-    if (ZiehVorgang::aktiv_) return;
-    ZiehVorgang::aktiv_ = new ZiehVorgang(this, griff_);
 }
 
 }  // namespace plat

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "fractal_image/form1.h"
+#include "window/form1.h"
 
 class Ansicht {
   public:

@@ -1,41 +1,30 @@
-// Fast column engine of the image build: computes the escape-time results of whole columns with SIMD
-// lanes and a pool of worker threads, ahead of the build, bit-identical to Fluchtzeit cell for cell.
-// Free of any user-interface type; the workers touch nothing but their own buffers.
+// Fast column engine of the image build: computes the escape-time results of whole columns with the lane
+// kernels (kerne.h) on a pool of worker threads, ahead of the build, bit-identical to Fluchtzeit cell for
+// cell. Free of any user-interface type; the workers touch nothing but their own buffers.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "fractal_image/fluchtzeit.h"
+#include "escape_time/kerne.h"
 
 namespace fraktal {
 
-// One column's job: everything its escape-time results depend on. The cells are
-// ZellenDerSpalte(minY, maxY, schrittY), the sample points (punktX, y), the start value (startX, startY).
-struct Spalte {
-    double punktX, minY, maxY, schrittY, startX, startY, iterationen, radius;
-    // Bitwise equality of all fields (so a NaN equals a NaN of the same bits, and 0 differs from -0).
-    bool operator==(const Spalte& andere) const;
-};
-
-// Instruction sets of the lane kernels. Avx2 is used where the processor has it, Sse2 elsewhere.
-enum class Befehlssatz { Sse2, Avx2 };
-
-bool Verfuegbar(Befehlssatz satz);
-
-// Computes the cells y[0 .. anzahl) of the column s with the lane kernel of the given (available)
-// instruction set into aus[0 .. anzahl), on the calling thread. The engine uses this for its pieces of
-// work; it is open so that each kernel can be checked against the plain rule.
-void RechneZellen(Befehlssatz satz, const Spalte& s, const double* y, std::size_t anzahl, Ergebnis* aus);
+// How many columns the build announces ahead of the one it paints: enough to keep every worker busy
+// while the build paints and yields.
+inline constexpr std::size_t kVorausSpalten = 96;
 
 // Computes columns on a pool of worker threads, ahead of the build.
 //
 // Rechne and Vorausrechnen are meant for one calling thread (the build's); the pool does the rest.
 class SpaltenRechner {
   public:
-    // Number of worker threads; 0 takes the number of hardware threads.
-    explicit SpaltenRechner(unsigned threads = 0);
+    // Number of worker threads; 0 takes the number of hardware threads. `nachDemNehmen`, if set, runs on a
+    // worker right after it claimed a piece of a column and before it computes it (tests hold a worker
+    // there to make it fall behind).
+    explicit SpaltenRechner(unsigned threads = 0, std::function<void()> nachDemNehmen = {});
     // Stops the workers after the piece each of them is working on and joins them.
     ~SpaltenRechner();
     SpaltenRechner(const SpaltenRechner&) = delete;

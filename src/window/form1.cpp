@@ -1,4 +1,4 @@
-#include "fractal_image/form1.h"
+#include "window/form1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "fractal_image/fluchtzeit.h"
+#include "escape_time/fluchtzeit.h"
 
 #include <cmath>
 #include <limits>
