@@ -31,8 +31,6 @@ constexpr double kMinX = -3, kMaxX = 1.5, kMinY = -1.5, kMaxY = 1.5;
 constexpr double kRadius = 30;
 constexpr int kWeissAb = 80;
 constexpr double kZykelsucher = 0.05;
-// Columns announced ahead of the one asked for: as many as the build announces.
-constexpr std::size_t kVoraus = fraktal::kVorausSpalten;
 
 // Stand-in colours: eight escape bands, the cycle colour, black and white.
 constexpr fraktal::Farbtafel kTafel = {
@@ -90,7 +88,7 @@ void Spaltenrechner(benchmark::State& state, double faktor, double iterationen) 
             const std::vector<Ergebnis>& ergebnis = rechner.Rechne(spalten[k]);
             const std::chrono::duration<double, std::milli> dauer = std::chrono::steady_clock::now() - start;
             laengsteRechnung = std::max(laengsteRechnung, dauer.count());
-            const std::size_t bis = std::min(spalten.size(), k + 1 + kVoraus);
+            const std::size_t bis = std::min(spalten.size(), k + 1 + fraktal::kVorausSpalten);
             rechner.Vorausrechnen(std::vector<Spalte>(spalten.begin() + k + 1, spalten.begin() + bis));
             for (const Ergebnis& e : ergebnis) bild[p++] = Farbe(e);
         }

@@ -20,6 +20,21 @@ void Setze(double& ort, double pixel) {
 
 }  // namespace
 
+float Aufleger::EinheitX(double px) const {
+    return Einfach(behaelter_.NachEinheitX(px));
+}
+float Aufleger::EinheitY(double py) const {
+    return Einfach(behaelter_.NachEinheitY(py));
+}
+void Aufleger::SetzeX(double& px, float x) {
+    Setze(px, behaelter_.NachPixelX(x));
+    Auffrischen();
+}
+void Aufleger::SetzeY(double& py, float y) {
+    Setze(py, behaelter_.NachPixelY(y));
+    Auffrischen();
+}
+
 void Aufleger::SetVisible(bool v) {
     if (sichtbar_ == v) return;
     sichtbar_ = v;
@@ -39,33 +54,29 @@ Linie::Linie(Bildfeld& behaelter, double x1, double y1, double x2, double y2, Fa
     : Aufleger(behaelter), x1_(x1), y1_(y1), x2_(x2), y2_(y2), farbe_(farbe), breite_(breite) {}
 
 float Linie::X1() const {
-    return Einfach(behaelter_.NachEinheitX(x1_));
+    return EinheitX(x1_);
 }
 float Linie::Y1() const {
-    return Einfach(behaelter_.NachEinheitY(y1_));
+    return EinheitY(y1_);
 }
 float Linie::X2() const {
-    return Einfach(behaelter_.NachEinheitX(x2_));
+    return EinheitX(x2_);
 }
 float Linie::Y2() const {
-    return Einfach(behaelter_.NachEinheitY(y2_));
+    return EinheitY(y2_);
 }
 
 void Linie::SetX1(float v) {
-    Setze(x1_, behaelter_.NachPixelX(v));
-    Auffrischen();
+    SetzeX(x1_, v);
 }
 void Linie::SetY1(float v) {
-    Setze(y1_, behaelter_.NachPixelY(v));
-    Auffrischen();
+    SetzeY(y1_, v);
 }
 void Linie::SetX2(float v) {
-    Setze(x2_, behaelter_.NachPixelX(v));
-    Auffrischen();
+    SetzeX(x2_, v);
 }
 void Linie::SetY2(float v) {
-    Setze(y2_, behaelter_.NachPixelY(v));
-    Auffrischen();
+    SetzeY(y2_, v);
 }
 
 QRect Linie::Bereich() const {
@@ -105,18 +116,16 @@ Form::Form(Bildfeld& behaelter, Art art, double links, double oben, int breite, 
       randbreite_(randbreite) {}
 
 float Form::Left() const {
-    return Einfach(behaelter_.NachEinheitX(links_));
+    return EinheitX(links_);
 }
 float Form::Top() const {
-    return Einfach(behaelter_.NachEinheitY(oben_));
+    return EinheitY(oben_);
 }
 void Form::SetLeft(float v) {
-    Setze(links_, behaelter_.NachPixelX(v));
-    Auffrischen();
+    SetzeX(links_, v);
 }
 void Form::SetTop(float v) {
-    Setze(oben_, behaelter_.NachPixelY(v));
-    Auffrischen();
+    SetzeY(oben_, v);
 }
 
 QRect Form::Bereich() const {

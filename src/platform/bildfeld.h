@@ -38,6 +38,13 @@ class Aufleger {
   protected:
     // Asks for a repaint of the area the control covered and of the one it covers now.
     void Auffrischen();
+    // A place kept in pixels of the container, in the container's user units.
+    float EinheitX(double px) const;
+    float EinheitY(double py) const;
+    // Writes a place given in user units and shows the control there; a place that maps to no finite
+    // pixel leaves the control where it is.
+    void SetzeX(double& px, float x);
+    void SetzeY(double& py, float y);
     Bildfeld& behaelter_;
     bool sichtbar_ = true;
 
