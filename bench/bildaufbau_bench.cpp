@@ -8,12 +8,15 @@
 //
 // After the runs the ratios of the measured times are printed.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -122,8 +125,8 @@ double SpitzenspeicherMB() {
     return kb / 1024;
 }
 
-// The window's build, shown on the offscreen platform so that every column is painted and every
-// yield handles the repaint: what a user waits for.
+// The window's build, shown on the display the platform gives (see RegistriereGesamtaufbau), with its
+// yields and its painting onto the screen: what a user waits for.
 void Gesamtaufbau(benchmark::State& state, double faktor, double iterationen) {
     Quelmwarte programm;
     Form1& f = programm.form;
@@ -155,7 +158,9 @@ void Gesamtaufbau(benchmark::State& state, double faktor, double iterationen) {
 }
 
 void RegistriereGesamtaufbau() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit's own choice of platform: the X display where there is one, else offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "quelm_bench";
     static char* argv[] = {name, nullptr};
@@ -168,9 +173,25 @@ void RegistriereGesamtaufbau() {
             ->Unit(benchmark::kMillisecond);
 }
 
-// Console output as usual, and the mean real time of every run kept by name.
+// A ratio of two times in words: "2.5x faster than" below 1, "2.5x slower than" above.
+std::string Vergleich(double verhaeltnis) {
+    char text[64];
+    if (verhaeltnis <= 1)
+        std::snprintf(text, sizeof text, "%.1fx faster than", 1 / verhaeltnis);
+    else
+        std::snprintf(text, sizeof text, "%.1fx slower than", verhaeltnis);
+    return text;
+}
+
+// Console output as usual (in colour only into a terminal), and the mean real time of every run kept
+// by name.
 class Sammler : public benchmark::ConsoleReporter {
   public:
+    Sammler() : ConsoleReporter(Farbig() ? OO_ColorTabular : OO_Tabular) {}
+    static bool Farbig() {
+        const char* term = std::getenv("TERM");
+        return isatty(fileno(stdout)) && term && std::string(term) != "dumb";
+    }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
@@ -211,16 +232,21 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&sammler);
     benchmark::Shutdown();
 
-    std::printf("\n");
+    std::printf("\nRatios of the mean real times on the platform \"%s\":\n",
+                qPrintable(QGuiApplication::platformName()));
     for (const Einstellung& e : kEinstellungen) {
         const double a = sammler.Zeit(std::string("a_Skalar/") + e.name);
-        if (a <= 0) continue;
-        for (const char* teil : {"b_Spaltenrechner/", "c_Bildaufbau/"}) {
-            const double t = sammler.Zeit(std::string(teil) + e.name);
-            if (t <= 0) continue;
-            std::printf("%-34s %9.3f ms   ratio %.*s/a = %.4f   (%.1fx faster than a: %.3f ms)\n",
-                        (std::string(teil) + e.name).c_str(), t, 1, teil, t / a, a / t, a);
-        }
+        const double b = sammler.Zeit(std::string("b_Spaltenrechner/") + e.name);
+        const double c = sammler.Zeit(std::string("c_Bildaufbau/") + e.name);
+        std::printf("%s: a %.3f ms, b %.3f ms, c %.3f ms\n", e.name, a, b, c);
+        if (a > 0 && b > 0)
+            std::printf("  b/a = %.4f   the engine is %s the scalar loop\n", b / a, Vergleich(b / a).c_str());
+        if (a > 0 && c > 0)
+            std::printf("  c/a = %.4f   the whole build is %s the scalar loop\n", c / a,
+                        Vergleich(c / a).c_str());
+        if (b > 0 && c > 0)
+            std::printf("  c/b = %.4f   the whole build is %s the engine alone\n", c / b,
+                        Vergleich(c / b).c_str());
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "escape_time/auftrag.h"
@@ -209,9 +210,9 @@ const std::vector<Ergebnis>& SpaltenRechner::Rechne(const Spalte& s) {
     return in.aktuell;
 }
 
-void SpaltenRechner::Vorausrechnen(std::vector<Spalte> naechste) {
+void SpaltenRechner::Vorausrechnen(const std::vector<Spalte>& liste) {
     Innen& in = *innen_;
-    if (naechste.size() > kHoechstVoraus) naechste.resize(kHoechstVoraus);
+    const std::span<const Spalte> naechste(liste.data(), std::min(liste.size(), kHoechstVoraus));
 
     // Usually the announcement goes on where the list stands after the column just taken: then only the
     // new columns are laid out and appended.

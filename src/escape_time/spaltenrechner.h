@@ -42,7 +42,7 @@ class SpaltenRechner {
     // background. The list replaces the previous one: announced columns that appear again keep the work
     // already done, the others are dropped. An empty list drops all work ahead. At most
     // kHoechstVoraus columns are taken.
-    void Vorausrechnen(std::vector<Spalte> naechste);
+    void Vorausrechnen(const std::vector<Spalte>& naechste);
 
     static constexpr std::size_t kHoechstVoraus = 256;
 

@@ -1,8 +1,11 @@
 // The image build: paints the view of the bound boxes column by column, yielding to the event
 // loop at the head of every column; and the abort toggle.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "escape_time/spaltenrechner.h"
+#include "fractal_image/bauplan.h"
 #include "fractal_image/fraktalbild.h"
 #include "platform/einfach.h"
 #include "platform/zahltext.h"
@@ -37,6 +40,8 @@ void FraktalBild::Bildaufbau() {
         ~Zaehler() { --n; }
     } zaehler{laufend_};
 
+    // The picture reaches the screen at the display's pace while the build runs, and whole when it ends.
+    const plat::Bildfeld::Takt taktHaupt(haupt), taktUeberblick(*f_.picQuelm[1]);
     haupt.RemovePicture();
     haupt.Skala(minX, maxY, maxX, minY);
     var.StartX = f_.txtStartx->Zahl();
@@ -72,41 +77,38 @@ void FraktalBild::Bildaufbau() {
         tafel.schwarz = f_.Picture2[0]->BackColor();
         tafel.weiss = f_.Picture2[1]->BackColor();
 
+        // The cells of the column, from the window variables as they stand now (a run inside the
+        // yield may have changed them).
+        Bauplan& plan = *plan_;
+        plan.Zellen(var.MinY, var.MaxY, var.SchrittY);
         const fraktal::Spalte spalte{var.PunktX, var.MinY,   var.MaxY,        var.SchrittY,
                                      var.StartX, var.StartY, var.Iterationen, radius};
-        const fraktal::Zellen zellen = fraktal::ZellenDerSpalte(var.MinY, var.MaxY, var.SchrittY);
         const std::vector<fraktal::Ergebnis>& erg = rechner_->Rechne(spalte);
 
         // Announce the columns this run expects next: its own loop continued, inputs unchanged.
-        std::vector<fraktal::Spalte> naechste;
-        naechste.reserve(fraktal::kVorausSpalten);
+        plan.naechste.clear();
         fraktal::Spalte s = spalte;
         for (std::size_t i = 0; i < fraktal::kVorausSpalten && Rueckt(s.punktX, schritt); ++i) {
             s.punktX += schritt;
             if (!Weiter(s.punktX, ende, schritt)) break;
-            naechste.push_back(s);
+            plan.naechste.push_back(s);
         }
-        rechner_->Vorausrechnen(std::move(naechste));
+        rechner_->Vorausrechnen(plan.naechste);
 
         // The cell boxes of the column: from PunktX to PunktX + SchrittX and from each cell's
         // PunktY to PunktY + SchrittY, into the main picture and, while the zoom factor text
         // reads "1", into the overview.
-        const std::size_t n = zellen.y.size();
-        std::vector<float> unten(n), oben(n);
-        std::vector<plat::Farbe> farben(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            unten[i] = plat::Einfach(zellen.y[i]);
-            oben[i] = plat::Einfach(zellen.y[i] + var.SchrittY);
-            farben[i] = fraktal::ZellFarbe(erg[i], weissAb, zykel, tafel);
-        }
+        const std::size_t n = plan.anzahl;
+        for (std::size_t i = 0; i < n; ++i)
+            plan.farben[i] = fraktal::ZellFarbe(erg[i], weissAb, zykel, tafel);
         if (n > 0) {
             var.IterN = erg[n - 1].schritt;
             var.BildNr = var.BildNrMax + 1;
         }
-        var.PunktY = zellen.ende;
+        var.PunktY = plan.ende;
         const float links = plat::Einfach(var.PunktX), rechts = plat::Einfach(var.PunktX + var.SchrittX);
         for (int bild = 0; bild <= var.BildNrMax; ++bild)
-            f_.picQuelm[bild]->Spalte(links, rechts, unten.data(), oben.data(), farben.data(), n);
+            f_.picQuelm[bild]->Spalte(links, rechts, plan.zeilen, plan.farben.data());
 
         if (!Rueckt(var.PunktX, schritt)) break;
         var.PunktX += schritt;
@@ -118,4 +120,25 @@ void FraktalBild::Command2_Click() {
         var.Abbruch = 0;
     else if (var.Abbruch == 0)
         var.Abbruch = 1;
+}
+
+void Bauplan::Zellen(double minY_, double maxY_, double schrittY_) {
+    const auto gleich = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    if (ausgelegt && gleich(minY, minY_) && gleich(maxY, maxY_) && gleich(schrittY, schrittY_)) return;
+    const fraktal::Zellen z = fraktal::ZellenDerSpalte(minY_, maxY_, schrittY_);
+    anzahl = z.y.size();
+    std::vector<float> unten(anzahl), oben(anzahl);
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        unten[i] = plat::Einfach(z.y[i]);
+        oben[i] = plat::Einfach(z.y[i] + schrittY_);
+    }
+    zeilen = plat::Zeilenplan(std::move(unten), std::move(oben));
+    farben.resize(anzahl);
+    ende = z.ende;
+    minY = minY_;
+    maxY = maxY_;
+    schrittY = schrittY_;
+    ausgelegt = true;
 }

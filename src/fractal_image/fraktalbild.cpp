@@ -1,9 +1,11 @@
 #include "fractal_image/fraktalbild.h"
 
 #include "escape_time/spaltenrechner.h"
+#include "fractal_image/bauplan.h"
 #include "platform/einfach.h"
 
-FraktalBild::FraktalBild(Form1& form) : f_(form), rechner_(std::make_unique<fraktal::SpaltenRechner>()) {
+FraktalBild::FraktalBild(Form1& form)
+    : f_(form), rechner_(std::make_unique<fraktal::SpaltenRechner>()), plan_(std::make_unique<Bauplan>()) {
     f_.cmdFraktal->onClick = [this] { Bildaufbau(); };
     f_.Command2->onClick = [this] { Command2_Click(); };
     f_.hscAufloesung->onChange = f_.hscAufloesung->onScroll = [this] { hscAufloesung_Change(); };

@@ -10,6 +10,7 @@
 namespace fraktal {
 class SpaltenRechner;
 }
+struct Bauplan;
 
 class FraktalBild {
   public:
@@ -81,4 +82,5 @@ class FraktalBild {
     Form1& f_;
     int laufend_ = 0;
     std::unique_ptr<fraktal::SpaltenRechner> rechner_;
+    std::unique_ptr<Bauplan> plan_;
 };

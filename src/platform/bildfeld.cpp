@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -94,6 +95,10 @@ Bildfeld::Bildfeld(QWidget* eltern, int breite, int hoehe, bool flach, Farbe hin
     setMouseTracking(true);
     setAttribute(Qt::WA_NoMousePropagation);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    nachreichen_ = new QTimer(this);
+    nachreichen_->setSingleShot(true);
+    nachreichen_->setTimerType(Qt::PreciseTimer);
+    connect(nachreichen_, &QTimer::timeout, this, &Bildfeld::Abgeben);
 }
 
 Bildfeld::~Bildfeld() = default;
@@ -123,62 +128,10 @@ QPointF Bildfeld::NachEinheiten(QPointF pos) const {
     return {NachEinheitX(px), NachEinheitY(py)};
 }
 
-void Bildfeld::AufInnenflaeche(QRect pixel) {
-    if (sammeln_)
-        gesammelt_ |= pixel;
-    else
-        update(pixel.translated(rand_, rand_));
-}
-
-void Bildfeld::Sammeln(bool an) {
-    sammeln_ = an;
-    if (!an && !gesammelt_.isEmpty()) {
-        update(gesammelt_.translated(rand_, rand_));
-        gesammelt_ = QRect();
-    }
-}
-
 void Bildfeld::Cls() {
     ebene_.fill(Qt::transparent);
     currentX_ = currentY_ = 0;
     update();
-}
-
-bool Bildfeld::Box(float x1, float y1, float x2, float y2, Farbe farbe) {
-    const float ya[1] = {y1}, yb[1] = {y2};
-    const Farbe f[1] = {farbe};
-    return Spalte(x1, x2, ya, yb, f, 1);
-}
-
-bool Bildfeld::Spalte(float x1, float x2, const float* y1, const float* y2, const Farbe* farben,
-                      std::size_t n) {
-    const double px1 = NachPixelX(x1), px2 = NachPixelX(x2);
-    if (!Endlich(px1, px2)) return false;
-    int a = PixelIndex(px1), b = PixelIndex(px2);
-    if (a > b) std::swap(a, b);
-    a = std::max(a, 0);
-    b = std::min(b, ebene_.width() - 1);
-    bool alle = true;
-    QRect bereich;
-    auto* bits = reinterpret_cast<std::uint32_t*>(ebene_.bits());  // detaches once
-    const qsizetype schritt = ebene_.bytesPerLine() / 4;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double py1 = NachPixelY(y1[i]), py2 = NachPixelY(y2[i]);
-        if (!Endlich(py1, py2)) {
-            alle = false;
-            continue;
-        }
-        int c = PixelIndex(py1), d = PixelIndex(py2);
-        if (c > d) std::swap(c, d);
-        c = std::max(c, 0);
-        d = std::min(d, ebene_.height() - 1);
-        if (a > b || c > d) continue;
-        const std::uint32_t argb = ZuArgb(farben[i]);
-        for (int y = c; y <= d; ++y) std::fill(bits + y * schritt + a, bits + y * schritt + b + 1, argb);
-        bereich |= QRect(QPoint(a, c), QPoint(b, d));
-    }
-    if (!bereich.isEmpty()) AufInnenflaeche(bereich);
-    return alle;
 }
 
 bool Bildfeld::Line(float x1, float y1, float x2, float y2, std::optional<Farbe> farbe) {

@@ -2,15 +2,21 @@
 // Picture box: a control with a drawn layer that persists (it survives hiding and covering),
 // a background colour and an optional background picture beneath it, a user scale over its
 // inner area, and line and shape controls that lie over the drawing.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
+#include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/farben.h"
+
+class QTimer;
 
 namespace plat {
 
@@ -101,6 +107,32 @@ class Form : public Aufleger {
     int randbreite_;
 };
 
+// The cells of a column as a picture paints them: cell i is the box from unten[i] to oben[i] in user
+// units (single precision), across the whole column. A picture maps the cells to its pixel rows on
+// first use and keeps the rows while its vertical scale stays the same, so a run of columns with the
+// same cells costs one mapping.
+class Zeilenplan {
+  public:
+    Zeilenplan() = default;
+    Zeilenplan(std::vector<float> unten, std::vector<float> oben);
+    std::size_t Anzahl() const { return unten_.size(); }
+
+  private:
+    friend class Bildfeld;
+    // The pixel rows of the cells in one vertical scale and picture height.
+    struct Zeilen {
+        double oben = 0, unten = 0;
+        int hoehe = -1;              // -1: nothing mapped yet
+        std::vector<int> von, bis;   // cell i covers rows von[i] .. bis[i]; none where von[i] > bis[i]
+        int erste = 0, letzte = -1;  // the rows that any cell covers
+        bool alle = true;            // every cell had finite edges
+    };
+    std::vector<float> unten_, oben_;
+    // Two scales at a time: the build paints the same cells into two pictures.
+    std::array<Zeilen, 2> zeilen_;
+    std::size_t zuletzt_ = 0;
+};
+
 class Bildfeld : public QWidget {
     Q_OBJECT
   public:
@@ -129,9 +161,9 @@ class Bildfeld : public QWidget {
     void Cls();
     bool Line(float x1, float y1, float x2, float y2, std::optional<Farbe> farbe = std::nullopt);
     bool Box(float x1, float y1, float x2, float y2, Farbe farbe);
-    // The boxes of one column, painted in order: the i-th from (x1, y1[i]) to (x2, y2[i]) in
-    // farben[i]; the same as n calls of Box. False if any of them could not be drawn.
-    bool Spalte(float x1, float x2, const float* y1, const float* y2, const Farbe* farben, std::size_t n);
+    // The boxes of one column, painted in order: cell i of the plan from x1 to x2 in farben[i] (one
+    // colour per cell); the same as a call of Box per cell. False if any of them could not be drawn.
+    bool Spalte(float x1, float x2, Zeilenplan& plan, const Farbe* farben);
     bool PSet(float x, float y);
     void SetCurrent(float x, float y) {
         currentX_ = x;
@@ -152,6 +184,22 @@ class Bildfeld : public QWidget {
     const QImage& Ebene() const { return ebene_; }
     // While collecting, boxes only mark their area; the end asks for one repaint of all of it.
     void Sammeln(bool an);
+    // While a drawing that yields to the event loop runs (one Takt object for its time; they nest),
+    // what it changes reaches the screen at most once per frame of the display, in a yield, and at
+    // once when a Takt ends: painting the screen more often than it refreshes is wasted work.
+    class Takt {
+      public:
+        explicit Takt(Bildfeld& bild);
+        ~Takt();
+        Takt(const Takt&) = delete;
+        Takt& operator=(const Takt&) = delete;
+
+      private:
+        QPointer<Bildfeld> bild_;
+    };
+    // The time between two frames: the display's own (nullopt), or a fixed one for every picture
+    // (tests take a frame longer than a whole build, or none at all).
+    static void SetzeBildtakt(std::optional<std::chrono::nanoseconds> takt);
     // What the inner area shows: background, background picture, drawing, lines and shapes.
     QImage Anzeige() const;
 
@@ -186,6 +234,12 @@ class Bildfeld : public QWidget {
   private:
     friend class Aufleger;
     void AufInnenflaeche(QRect pixel);
+    // Maps the plan's cells to pixel rows in the current vertical scale, or finds them mapped.
+    const Zeilenplan::Zeilen& ZeilenIn(Zeilenplan& plan) const;
+    // Hands the collected area to the screen now.
+    void Abgeben();
+    // The time between two frames of the display the picture is on.
+    qint64 BildtaktNs() const;
 
     int rand_;
     bool flach_;
@@ -199,7 +253,10 @@ class Bildfeld : public QWidget {
     bool gedrueckt_ = false;
     QPoint griff_;  // where the last press hit this picture: the grip of a drag it begins
     bool sammeln_ = false;
+    int takte_ = 0;
     QRect gesammelt_;
+    QElapsedTimer abgegeben_;        // since the collected area last reached the screen
+    QTimer* nachreichen_ = nullptr;  // hands it on in the first yield after the frame is due
 };
 
 }  // namespace plat
