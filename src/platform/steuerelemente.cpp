@@ -155,6 +155,8 @@ void DoEvents() {
 #include <QFont>
 #include <QStyleFactory>
 
+#include "platform/stil.h"
+
 namespace plat {
 
 Menueeintrag::Menueeintrag(QObject* eltern, QAction* aktion) : QObject(eltern), aktion_(aktion) {
@@ -165,7 +167,7 @@ Menueeintrag::Menueeintrag(QObject* eltern, QAction* aktion) : QObject(eltern), 
 
 void AnwendungEinrichten() {
     QFont::insertSubstitution("Times New Roman", "Liberation Serif");
-    if (auto* stil = QStyleFactory::create("Fusion")) QApplication::setStyle(stil);
+    QApplication::setStyle(new Stil(QStyleFactory::create("Fusion")));
     QPalette pal = QApplication::palette();
     pal.setColor(QPalette::Window, ZuQColor(kKnopfFlaeche));
     pal.setColor(QPalette::Button, ZuQColor(kKnopfFlaeche));
