@@ -6,7 +6,7 @@
 //       the build does, plus the same colour rule;
 //   (c) the whole build end to end, with its yields to the event loop and its painting (see below).
 //
-// After the runs the ratios of the measured times are printed.
+// After the runs the ratios of the median times are printed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -194,21 +194,30 @@ class Sammler : public benchmark::ConsoleReporter {
     }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            auto& [summe, anzahl] = zeiten_[run.run_name.function_name];
-            summe += run.GetAdjustedRealTime();
-            ++anzahl;
+            if (run.error_occurred) continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration)
+                zeiten_[name].push_back(run.GetAdjustedRealTime());
+            else if (run.aggregate_name == "median")
+                mediane_[name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    // Mean real time in milliseconds, or a negative value if there was no such run.
+    // Median real time in milliseconds over the repetitions, or a negative value if there was no
+    // such run.
     double Zeit(const std::string& name) const {
+        if (const auto m = mediane_.find(name); m != mediane_.end()) return m->second;
         const auto it = zeiten_.find(name);
-        return it == zeiten_.end() ? -1 : it->second.first / it->second.second;
+        if (it == zeiten_.end() || it->second.empty()) return -1;
+        std::vector<double> z = it->second;
+        std::sort(z.begin(), z.end());
+        const std::size_t n = z.size();
+        return n % 2 ? z[n / 2] : (z[n / 2 - 1] + z[n / 2]) / 2;
     }
 
   private:
-    std::map<std::string, std::pair<double, int>> zeiten_;
+    std::map<std::string, std::vector<double>> zeiten_;
+    std::map<std::string, double> mediane_;
 };
 
 }  // namespace
@@ -226,13 +235,23 @@ int main(int argc, char** argv) {
     }
     RegistriereGesamtaufbau();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // A shared machine drifts: every benchmark runs several times, the repetitions of all of them
+    // interleaved in random order, and the ratios are taken from the medians. Flags given on the
+    // command line come later and win.
+    std::vector<char*> argumente(argv, argv + argc);
+    char wiederholungen[] = "--benchmark_repetitions=5";
+    char verschraenkt[] = "--benchmark_enable_random_interleaving=true";
+    char nurZusammenfassung[] = "--benchmark_display_aggregates_only=true";
+    argumente.insert(argumente.begin() + 1, {wiederholungen, verschraenkt, nurZusammenfassung});
+    int anzahl = static_cast<int>(argumente.size());
+    argumente.push_back(nullptr);
+    benchmark::Initialize(&anzahl, argumente.data());
+    if (benchmark::ReportUnrecognizedArguments(anzahl, argumente.data())) return 1;
     Sammler sammler;
     benchmark::RunSpecifiedBenchmarks(&sammler);
     benchmark::Shutdown();
 
-    std::printf("\nRatios of the mean real times on the platform \"%s\":\n",
+    std::printf("\nRatios of the median real times on the platform \"%s\":\n",
                 qPrintable(QGuiApplication::platformName()));
     for (const Einstellung& e : kEinstellungen) {
         const double a = sammler.Zeit(std::string("a_Skalar/") + e.name);

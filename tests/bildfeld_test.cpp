@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace {
 
 unsigned Px(const QImage& bild, int x, int y) {
@@ -55,6 +58,45 @@ TEST_F(BildfeldTest, BoxCoversThePixelsOfBothCorners) {
     EXPECT_EQ(Px(b.Ebene(), 12, 23), 0x00FF00u);
     EXPECT_TRUE(b.Box(1e30f, 1e30f, 2e30f, 2e30f, 0xFFFFFF));
     EXPECT_FALSE(b.Box(std::numeric_limits<float>::infinity(), 0, 1, 1, 0xFFFFFF));
+}
+
+TEST_F(BildfeldTest, ColumnPaintsAsABoxPerCellInEveryScale) {
+    // Cells that overlap (later ones decide shared pixels), are smaller than a pixel, reach beyond the
+    // picture, come in reverse, or can't be drawn (NaN).
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> unten = {-1.5f, -1.2f, -1.19f, -1.185f, 0.3f, 0.2f, 1.4f, nan, 1.6f, -1.6f};
+    const std::vector<float> oben = {-1.2f, -1.0f, -1.18f, -1.18f, 0.2f, 0.35f, 1.7f, 0.f, 1.8f, -1.55f};
+    const plat::Farbe farben[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF,
+                                  0xFFFF00, 0x808080, 0x123456, 0x654321, 0xABCDEF};
+    plat::Zeilenplan plan(unten, oben);
+    plat::Bildfeld einzeln{nullptr, 102, 52, true, 0x000000, 0xFFFFFF};
+    plat::Bildfeld zweites{nullptr, 102, 52, true, 0x000000, 0xFFFFFF};
+    struct Skala {
+        double links, oben, rechts, unten;
+    };
+    // The same plan in changing scales and, between them, in a second picture of another scale.
+    const Skala skalen[] = {
+        {-3, 1.5, 1.5, -1.5}, {-3, 1.5, 1.5, -1.5}, {-3, -1.5, 1.5, 1.5}, {-3, 2, 1.5, -2}};
+    zweites.Skala(-3, 1.0, 1.5, -1.0);
+    for (const Skala& sk : skalen) {
+        SCOPED_TRACE(testing::Message() << "scale " << sk.oben << " .. " << sk.unten);
+        b.Cls();
+        einzeln.Cls();
+        b.Skala(sk.links, sk.oben, sk.rechts, sk.unten);
+        einzeln.Skala(sk.links, sk.oben, sk.rechts, sk.unten);
+        EXPECT_FALSE(b.Spalte(-1.0f, -0.9f, plan, farben));  // the NaN cell
+        bool alle = true;
+        for (std::size_t i = 0; i < unten.size(); ++i)
+            alle &= einzeln.Box(-1.0f, unten[i], -0.9f, oben[i], farben[i]);
+        EXPECT_FALSE(alle);
+        EXPECT_EQ(b.Ebene(), einzeln.Ebene());
+        EXPECT_FALSE(zweites.Spalte(0.0f, 0.2f, plan, farben));
+    }
+    // A column beyond the picture's width, and one at a place that is not finite.
+    b.Cls();
+    EXPECT_FALSE(b.Spalte(5.0f, 6.0f, plan, farben));
+    EXPECT_FALSE(b.Spalte(nan, 0.0f, plan, farben));
+    EXPECT_EQ(b.Ebene(), plat::Bildfeld(nullptr, 102, 52, true, 0, 0).Ebene());
 }
 
 TEST_F(BildfeldTest, ClearKeepsBackgroundColourAndPicture) {

@@ -41,7 +41,7 @@ void FraktalBild::Bildaufbau() {
     } zaehler{laufend_};
 
     // The picture reaches the screen at the display's pace while the build runs, and whole when it ends.
-    const plat::Bildfeld::Takt taktHaupt(haupt), taktUeberblick(*f_.picQuelm[1]);
+    const plat::Bildfeld::Takt takt{&haupt, f_.picQuelm[1]};
     haupt.RemovePicture();
     haupt.Skala(minX, maxY, maxX, minY);
     var.StartX = f_.txtStartx->Zahl();

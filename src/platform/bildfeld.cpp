@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -95,10 +94,6 @@ Bildfeld::Bildfeld(QWidget* eltern, int breite, int hoehe, bool flach, Farbe hin
     setMouseTracking(true);
     setAttribute(Qt::WA_NoMousePropagation);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    nachreichen_ = new QTimer(this);
-    nachreichen_->setSingleShot(true);
-    nachreichen_->setTimerType(Qt::PreciseTimer);
-    connect(nachreichen_, &QTimer::timeout, this, &Bildfeld::Abgeben);
 }
 
 Bildfeld::~Bildfeld() = default;

@@ -2,21 +2,20 @@
 // Picture box: a control with a drawn layer that persists (it survives hiding and covering),
 // a background colour and an optional background picture beneath it, a user scale over its
 // inner area, and line and shape controls that lie over the drawing.
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <array>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/farben.h"
-
-class QTimer;
 
 namespace plat {
 
@@ -119,12 +118,13 @@ class Zeilenplan {
 
   private:
     friend class Bildfeld;
-    // The pixel rows of the cells in one vertical scale and picture height.
+    // The pixel rows of the cells in one vertical scale and picture height. All boxes of a column span
+    // the same pixels across, so of the cells that cover a row the last one painted decides it.
     struct Zeilen {
         double oben = 0, unten = 0;
         int hoehe = -1;              // -1: nothing mapped yet
-        std::vector<int> von, bis;   // cell i covers rows von[i] .. bis[i]; none where von[i] > bis[i]
         int erste = 0, letzte = -1;  // the rows that any cell covers
+        std::vector<int> zelle;      // for row erste + k the last cell that covers it, or -1
         bool alle = true;            // every cell had finite edges
     };
     std::vector<float> unten_, oben_;
@@ -185,17 +185,18 @@ class Bildfeld : public QWidget {
     // While collecting, boxes only mark their area; the end asks for one repaint of all of it.
     void Sammeln(bool an);
     // While a drawing that yields to the event loop runs (one Takt object for its time; they nest),
-    // what it changes reaches the screen at most once per frame of the display, in a yield, and at
-    // once when a Takt ends: painting the screen more often than it refreshes is wasted work.
+    // what it changes in its pictures reaches the screen at most once per frame of the display, in a
+    // yield, and at once when a Takt ends: painting the screen more often than it refreshes is
+    // wasted work. All pictures share one frame, so they go to the screen together.
     class Takt {
       public:
-        explicit Takt(Bildfeld& bild);
+        explicit Takt(std::initializer_list<Bildfeld*> bilder);
         ~Takt();
         Takt(const Takt&) = delete;
         Takt& operator=(const Takt&) = delete;
 
       private:
-        QPointer<Bildfeld> bild_;
+        std::vector<QPointer<Bildfeld>> bilder_;
     };
     // The time between two frames: the display's own (nullopt), or a fixed one for every picture
     // (tests take a frame longer than a whole build, or none at all).
@@ -236,10 +237,14 @@ class Bildfeld : public QWidget {
     void AufInnenflaeche(QRect pixel);
     // Maps the plan's cells to pixel rows in the current vertical scale, or finds them mapped.
     const Zeilenplan::Zeilen& ZeilenIn(Zeilenplan& plan) const;
-    // Hands the collected area to the screen now.
-    void Abgeben();
+    // Has the area collected while a Takt runs handed to the screen in the first yield after the
+    // frame is due.
+    void Vormerken();
+    // Hands the area collected while a Takt runs on to be painted.
+    void Weitergeben();
     // The time between two frames of the display the picture is on.
     qint64 BildtaktNs() const;
+    friend struct Bildtakt;
 
     int rand_;
     bool flach_;
@@ -254,9 +259,8 @@ class Bildfeld : public QWidget {
     QPoint griff_;  // where the last press hit this picture: the grip of a drag it begins
     bool sammeln_ = false;
     int takte_ = 0;
-    QRect gesammelt_;
-    QElapsedTimer abgegeben_;        // since the collected area last reached the screen
-    QTimer* nachreichen_ = nullptr;  // hands it on in the first yield after the frame is due
+    QRect gesammelt_;   // while collecting
+    QRegion getaktet_;  // while a Takt runs
 };
 
 }  // namespace plat

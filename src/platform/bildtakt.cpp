@@ -1,5 +1,7 @@
 // How a picture's changes reach the screen: at once, collected until a drawing that doesn't yield
 // ends, or at the display's pace while a drawing that yields runs.
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -9,41 +11,80 @@
 
 namespace plat {
 
-void Bildfeld::AufInnenflaeche(QRect pixel) {
-    if (!sammeln_ && takte_ == 0) {
-        update(pixel.translated(rand_, rand_));
-        return;
+namespace {
+std::optional<std::chrono::nanoseconds> festerTakt;
+}
+
+// The frame that all pictures share: the pictures with changes waiting for it, and a timer for the
+// first yield after it is due.
+struct Bildtakt {
+    QElapsedTimer letzter;  // since changes last went to the screen
+    QTimer* uhr = nullptr;
+    std::vector<QPointer<Bildfeld>> wartend;
+
+    static Bildtakt& Der() {
+        static Bildtakt takt;
+        if (!takt.uhr) {
+            takt.uhr = new QTimer(qApp);
+            takt.uhr->setSingleShot(true);
+            takt.uhr->setTimerType(Qt::PreciseTimer);
+            QObject::connect(takt.uhr, &QTimer::timeout, [] { Der().Weitergeben(); });
+            QObject::connect(takt.uhr, &QObject::destroyed, [] { Der().uhr = nullptr; });
+        }
+        return takt;
     }
-    gesammelt_ |= pixel;
-    if (sammeln_ || nachreichen_->isActive()) return;
+
+    // Hands every waiting change on; the toolkit paints them together in one go.
+    void Weitergeben() {
+        if (uhr) uhr->stop();
+        letzter.start();
+        std::vector<QPointer<Bildfeld>> bilder;
+        bilder.swap(wartend);
+        for (const QPointer<Bildfeld>& b : bilder)
+            if (b) b->Weitergeben();
+    }
+};
+
+void Bildfeld::AufInnenflaeche(QRect pixel) {
+    if (sammeln_) {
+        gesammelt_ |= pixel;
+    } else if (takte_ > 0) {
+        // A region, not its bounding box: the progress line jumping from the right edge back to the
+        // left must not send the whole picture to the screen.
+        getaktet_ += pixel;
+        Vormerken();
+    } else {
+        update(pixel.translated(rand_, rand_));
+    }
+}
+
+void Bildfeld::Vormerken() {
+    Bildtakt& takt = Bildtakt::Der();
+    if (std::find(takt.wartend.begin(), takt.wartend.end(), this) == takt.wartend.end())
+        takt.wartend.emplace_back(this);
+    if (!takt.uhr || takt.uhr->isActive()) return;
     // The first change after a frame reaches the screen in the next yield; later ones wait for the
     // next frame.
-    const qint64 restNs = abgegeben_.isValid() ? BildtaktNs() - abgegeben_.nsecsElapsed() : 0;
-    nachreichen_->start(std::chrono::milliseconds((std::max<qint64>(restNs, 0) + 999999) / 1000000));
+    const qint64 restNs = takt.letzter.isValid() ? BildtaktNs() - takt.letzter.nsecsElapsed() : 0;
+    takt.uhr->start(std::chrono::milliseconds((std::max<qint64>(restNs, 0) + 999999) / 1000000));
+}
+
+void Bildfeld::Weitergeben() {
+    if (getaktet_.isEmpty()) return;
+    update(getaktet_.translated(rand_, rand_));
+    getaktet_ = QRegion();
 }
 
 void Bildfeld::Sammeln(bool an) {
     sammeln_ = an;
     if (an || gesammelt_.isEmpty()) return;
     if (takte_ > 0) {
-        AufInnenflaeche(QRect());  // at the pace of the drawing that is running
-        return;
+        getaktet_ += gesammelt_;  // at the pace of the drawing that is running
+        Vormerken();
+    } else {
+        update(gesammelt_.translated(rand_, rand_));
     }
-    update(gesammelt_.translated(rand_, rand_));
     gesammelt_ = QRect();
-}
-
-void Bildfeld::Abgeben() {
-    nachreichen_->stop();
-    abgegeben_.start();
-    if (gesammelt_.isEmpty()) return;
-    const QRect bereich = gesammelt_.translated(rand_, rand_);
-    gesammelt_ = QRect();
-    repaint(bereich);
-}
-
-namespace {
-std::optional<std::chrono::nanoseconds> festerTakt;
 }
 
 void Bildfeld::SetzeBildtakt(std::optional<std::chrono::nanoseconds> takt) {
@@ -58,14 +99,19 @@ qint64 Bildfeld::BildtaktNs() const {
     return static_cast<qint64>(1e9 / (hz >= 24 && hz <= 480 ? hz : 60));
 }
 
-Bildfeld::Takt::Takt(Bildfeld& bild) : bild_(&bild) {
-    ++bild.takte_;
+Bildfeld::Takt::Takt(std::initializer_list<Bildfeld*> bilder) {
+    for (Bildfeld* b : bilder) {
+        ++b->takte_;
+        bilder_.emplace_back(b);
+    }
 }
 
 Bildfeld::Takt::~Takt() {
-    if (!bild_) return;
-    --bild_->takte_;
-    bild_->Abgeben();
+    for (const QPointer<Bildfeld>& b : bilder_)
+        if (b) --b->takte_;
+    // What is waiting goes to the screen now, before anything else happens.
+    Bildtakt::Der().Weitergeben();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 }  // namespace plat

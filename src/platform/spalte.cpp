@@ -53,10 +53,9 @@ const Zeilenplan::Zeilen& Bildfeld::ZeilenIn(Zeilenplan& plan) const {
     z.oben = oben_;
     z.unten = unten_;
     z.hoehe = hoehe;
-    z.von.assign(n, 0);
-    z.bis.assign(n, -1);
     z.erste = hoehe;
     z.letzte = -1;
+    z.zelle.assign(static_cast<std::size_t>(std::max(hoehe, 0)), -1);
     z.alle = true;
     for (std::size_t i = 0; i < n; ++i) {
         int c = 0, d = -1;
@@ -65,11 +64,15 @@ const Zeilenplan::Zeilen& Bildfeld::ZeilenIn(Zeilenplan& plan) const {
             continue;
         }
         if (c > d) continue;
-        z.von[i] = c;
-        z.bis[i] = d;
+        for (int y = c; y <= d; ++y) z.zelle[y] = static_cast<int>(i);
         z.erste = std::min(z.erste, c);
         z.letzte = std::max(z.letzte, d);
     }
+    // Kept for the covered rows only.
+    if (z.erste <= z.letzte)
+        z.zelle = std::vector<int>(z.zelle.begin() + z.erste, z.zelle.begin() + z.letzte + 1);
+    else
+        z.zelle.clear();
     return z;
 }
 
@@ -93,12 +96,11 @@ bool Bildfeld::Spalte(float x1, float x2, Zeilenplan& plan, const Farbe* farben)
     if (a > b || z.erste > z.letzte) return z.alle;
     auto* bits = reinterpret_cast<std::uint32_t*>(ebene_.bits());  // detaches once
     const qsizetype schritt = ebene_.bytesPerLine() / 4;
-    const std::size_t n = plan.Anzahl();
     const int breite = b - a + 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (z.von[i] > z.bis[i]) continue;
-        const std::uint32_t argb = ZuArgb(farben[i]);
-        for (int y = z.von[i]; y <= z.bis[i]; ++y) std::fill_n(bits + y * schritt + a, breite, argb);
+    std::uint32_t* zeile = bits + z.erste * schritt + a;
+    for (const int i : z.zelle) {
+        if (i >= 0) std::fill_n(zeile, breite, ZuArgb(farben[i]));
+        zeile += schritt;
     }
     AufInnenflaeche(QRect(QPoint(a, z.erste), QPoint(b, z.letzte)));
     return z.alle;
