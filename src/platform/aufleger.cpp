@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/bildfeld.h"
 #include "platform/einfach.h"
@@ -154,11 +155,14 @@ void Form::Malen(QPainter& p) const {
     const int d = std::min(breite_, hoehe_) + 2 * aus;
     const double mitte = (d - 1) / 2.0, aussen = d / 2.0, innen = aussen - randbreite_;
     p.setPen(farbe);
+    std::vector<QPoint> punkte;
+    punkte.reserve(static_cast<std::size_t>(d) * d);
     for (int j = 0; j < d; ++j)
         for (int i = 0; i < d; ++i) {
             const double r = std::hypot(i - mitte, j - mitte);
-            if (r <= aussen && r > innen) p.drawPoint(x0 - aus + i, y0 - aus + j);
+            if (r <= aussen && r > innen) punkte.emplace_back(x0 - aus + i, y0 - aus + j);
         }
+    p.drawPoints(punkte.data(), static_cast<int>(punkte.size()));
 }
 
 }  // namespace plat
