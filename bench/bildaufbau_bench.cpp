@@ -183,8 +183,8 @@ std::string Vergleich(double verhaeltnis) {
     return text;
 }
 
-// Console output as usual (in colour only into a terminal), and the mean real time of every run kept
-// by name.
+// Console output as usual (in colour only into a terminal), and the real times of every run kept by
+// name, for their medians.
 class Sammler : public benchmark::ConsoleReporter {
   public:
     Sammler() : ConsoleReporter(Farbig() ? OO_ColorTabular : OO_Tabular) {}

@@ -14,9 +14,8 @@ struct Bauplan {
 
     double minY = 0, maxY = 0, schrittY = 0;
     bool ausgelegt = false;
-    std::size_t anzahl = 0;  // cells of a column
-    double ende = 0;         // the cell counter after the cell loop
-    plat::Zeilenplan zeilen;
+    double ende = 0;          // the cell counter after the cell loop
+    plat::Zeilenplan zeilen;  // the cells of a column
     std::vector<plat::Farbe> farben;
     std::vector<fraktal::Spalte> naechste;
 };

@@ -98,7 +98,7 @@ void FraktalBild::Bildaufbau() {
         // The cell boxes of the column: from PunktX to PunktX + SchrittX and from each cell's
         // PunktY to PunktY + SchrittY, into the main picture and, while the zoom factor text
         // reads "1", into the overview.
-        const std::size_t n = plan.anzahl;
+        const std::size_t n = plan.zeilen.Anzahl();
         for (std::size_t i = 0; i < n; ++i)
             plan.farben[i] = fraktal::ZellFarbe(erg[i], weissAb, zykel, tafel);
         if (n > 0) {
@@ -128,7 +128,7 @@ void Bauplan::Zellen(double minY_, double maxY_, double schrittY_) {
     };
     if (ausgelegt && gleich(minY, minY_) && gleich(maxY, maxY_) && gleich(schrittY, schrittY_)) return;
     const fraktal::Zellen z = fraktal::ZellenDerSpalte(minY_, maxY_, schrittY_);
-    anzahl = z.y.size();
+    const std::size_t anzahl = z.y.size();
     std::vector<float> unten(anzahl), oben(anzahl);
     for (std::size_t i = 0; i < anzahl; ++i) {
         unten[i] = plat::Einfach(z.y[i]);
